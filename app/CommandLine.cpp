@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace tessera::app {
+
+namespace {
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const auto* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end) {
+        throw std::invalid_argument(option + " needs a number, not '" + text + "'");
+    }
+    return value;
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: tessera [options]\n"
+           "  --help               show this text\n"
+           "  --data-dir DIR       keep saves, caches and the log in DIR\n"
+           "  --settings FILE      read build settings (storage, links) from FILE\n"
+           "  --headless           no window: offscreen GL and no audio device\n"
+           "  --frames N           run N frames, then exit\n"
+           "  --fixed-step SEC     advance every frame by SEC seconds (deterministic runs)\n"
+           "  --screenshot FILE    write the last frame to FILE as PNG\n"
+           "  --size WxH           window size (default 1280x720)\n"
+           "  --seed N             seed the random generator (repeatable runs)\n"
+           "  --debug-overlay      show frame time, draw calls and touches (F3 toggles)\n"
+           "Environment: TESSERA_HEADLESS=1, TESSERA_DATA_DIR, TESSERA_SETTINGS, TESSERA_RESOURCES.\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
+    CommandLine result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) {
+                throw std::invalid_argument(arg + " needs a value");
+            }
+            return arguments[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            result.Help = true;
+        } else if (arg == "--headless") {
+            result.Headless = true;
+        } else if (arg == "--debug-overlay") {
+            result.DebugOverlay = true;
+        } else if (arg == "--data-dir") {
+            result.DataDir = value();
+        } else if (arg == "--settings") {
+            result.Settings = value();
+        } else if (arg == "--screenshot") {
+            result.Screenshot = value();
+        } else if (arg == "--frames") {
+            result.Frames = ParseNumber<long long>(arg, value());
+            if (*result.Frames < 0) {
+                throw std::invalid_argument("--frames can't be negative");
+            }
+        } else if (arg == "--fixed-step") {
+            result.FixedStep = ParseNumber<float>(arg, value());
+            if (!(*result.FixedStep > 0.0f)) {
+                throw std::invalid_argument("--fixed-step must be above 0");
+            }
+        } else if (arg == "--seed") {
+            result.Seed = ParseNumber<unsigned long long>(arg, value());
+        } else if (arg == "--size") {
+            const std::string& size = value();
+            const auto x = size.find('x');
+            if (x == std::string::npos) {
+                throw std::invalid_argument("--size needs WxH, not '" + size + "'");
+            }
+            result.Width = ParseNumber<int>(arg, size.substr(0, x));
+            result.Height = ParseNumber<int>(arg, size.substr(x + 1));
+            if (result.Width < 64 || result.Height < 64) {
+                throw std::invalid_argument("--size must be at least 64x64");
+            }
+        } else {
+            throw std::invalid_argument("unknown option '" + arg + "'");
+        }
+    }
+    return result;
+}
+
+}  // namespace tessera::app

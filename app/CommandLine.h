@@ -1,0 +1,28 @@
+#pragma once
+// The game binary's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessera::app {
+
+struct CommandLine {
+    bool Help = false;
+    bool Headless = false;
+    bool DebugOverlay = false;
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<std::filesystem::path> Settings;
+    std::optional<std::filesystem::path> Screenshot;
+    std::optional<long long> Frames;
+    std::optional<float> FixedStep;
+    std::optional<unsigned long long> Seed;
+    int Width = 1280;
+    int Height = 720;
+
+    // Throws std::invalid_argument with a message for the user on a bad command line.
+    static CommandLine Parse(const std::vector<std::string>& arguments);
+    static std::string Usage();
+};
+
+}  // namespace tessera::app

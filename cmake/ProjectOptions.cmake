@@ -1,0 +1,19 @@
+# Warnings as errors for the project's own code; third-party headers come in as SYSTEM.
+add_library(tessera_options INTERFACE)
+target_compile_options(tessera_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+target_include_directories(tessera_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(tessera_options INTERFACE
+  TESSERA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+if(TESSERA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Project libraries link this to get the options and the include root.
+function(tessera_library name)
+  add_library(${name} STATIC)
+  target_link_libraries(${name} PUBLIC tessera_options)
+endfunction()

@@ -1,0 +1,146 @@
+#include "engine/runtime/MainLoop.h"
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tessera::engine {
+
+namespace {
+MainLoop* g_current = nullptr;
+// Bounds the fixed steps of one frame, so a long frame cannot spiral into ever more steps.
+constexpr int kMaxFixedStepsPerFrame = 30;
+}  // namespace
+
+void Time::Reset() {
+    _deltaTime = 0.0f;
+    _unscaledDeltaTime = 0.0f;
+    _gameTime = 0.0;
+    _realTime = 0.0;
+    _frameCount = 0;
+    _fixedTime = 0.0;
+    _timeScale = 1.0f;
+}
+
+MainLoop::MainLoop(MainLoopOptions options)
+    : _options(options), _workers(options.WorkerThreads), _previous(g_current) {
+    g_current = this;
+    Time::Reset();
+    Time::_fixedDeltaTime = _options.FixedDeltaTime;
+    Time::_maximumDeltaTime = _options.MaximumDeltaTime;
+}
+
+MainLoop::~MainLoop() {
+    if (g_current == this) {
+        g_current = _previous;
+    }
+}
+
+MainLoop& MainLoop::Current() {
+    if (g_current == nullptr) {
+        throw std::logic_error("MainLoop::Current(): no main loop exists");
+    }
+    return *g_current;
+}
+
+bool MainLoop::HasCurrent() { return g_current != nullptr; }
+
+Subscription MainLoop::On(FramePhase phase, std::function<void()> handler) {
+    return _phases[static_cast<int>(phase)].Add(std::move(handler));
+}
+
+void MainLoop::Off(FramePhase phase, Subscription subscription) {
+    _phases[static_cast<int>(phase)].Remove(subscription);
+}
+
+void MainLoop::RunPhase(FramePhase phase) {
+    try {
+        _phases[static_cast<int>(phase)].Invoke();
+    } catch (const std::exception& error) {
+        // A failing hook is logged and the frame goes on, as the game must keep running.
+        Log::Error(error.what());
+    }
+}
+
+float MainLoop::MeasureFrameTime() {
+    const auto now = std::chrono::steady_clock::now();
+    float elapsed = 0.0f;
+    if (!_firstFrame) {
+        elapsed = std::chrono::duration<float>(now - _lastFrame).count();
+    }
+    _lastFrame = now;
+    if (_options.FixedFrameStep) {
+        elapsed = *_options.FixedFrameStep;
+    }
+    return elapsed;
+}
+
+void MainLoop::RunFrame() {
+    const float real = MeasureFrameTime();
+    _firstFrame = false;
+    Time::_frameCount += 1;
+    Time::_unscaledDeltaTime = real;
+    Time::_realTime += real;
+    Time::_deltaTime = std::min(real, _options.MaximumDeltaTime) * Time::_timeScale;
+    Time::_gameTime += Time::_deltaTime;
+    _scheduler.BeginFrame(Time::_frameCount);
+
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::PointerDispatch);
+
+    _fixedAccumulator += Time::_deltaTime;
+    const double step = _options.FixedDeltaTime;
+    int steps = 0;
+    // A small tolerance keeps 1/60 s frames at exactly one step despite rounding.
+    while (_fixedAccumulator + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
+        _fixedAccumulator -= step;
+        Time::_fixedTime += step;
+        ++steps;
+        RunPhase(FramePhase::FixedStep);
+        _scheduler.RunFixedStep();
+    }
+    if (steps == kMaxFixedStepsPerFrame) {
+        _fixedAccumulator = 0.0;
+    }
+
+    RunPhase(FramePhase::Update);
+    _scheduler.RunFramePass(Time::_gameTime, Time::_frameCount);
+    RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::LateUpdate);
+    RunPhase(FramePhase::Layout);
+    RunPhase(FramePhase::Render);
+    RunPhase(FramePhase::Present);
+    _scheduler.EndFrame();
+}
+
+void MainLoop::Run(std::optional<std::int64_t> frames) {
+    std::int64_t ran = 0;
+    while (!_quitRequested && (!frames || ran < *frames)) {
+        RunFrame();
+        ++ran;
+    }
+    RaiseQuitOnce();
+}
+
+void MainLoop::RaiseQuitOnce() {
+    if (_quitRaised) {
+        return;
+    }
+    _quitRaised = true;
+    try {
+        _notices.RaiseQuit();
+    } catch (const std::exception& error) {
+        Log::Error(error.what());
+    }
+}
+
+void MainLoop::HandleUnhandledError(std::exception_ptr error) {
+    ++_unhandledErrorCount;
+    if (UnhandledErrorHandler) {
+        UnhandledErrorHandler(std::move(error));
+    }
+}
+
+}  // namespace tessera::engine

@@ -1,0 +1,100 @@
+#include "engine/runtime/Settings.h"
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace tessera::engine {
+
+namespace {
+void MergeJson(std::map<std::string, std::string>& values, const std::string& text, const std::string& origin) {
+    try {
+        const auto json = nlohmann::json::parse(text);
+        if (!json.is_object()) {
+            Log::Error("Settings file " + origin + " is not a JSON object; ignored");
+            return;
+        }
+        for (const auto& [key, value] : json.items()) {
+            values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+    } catch (const nlohmann::json::exception& error) {
+        Log::Error("Settings file " + origin + " is malformed; ignored: " + error.what());
+    }
+}
+}  // namespace
+
+std::map<std::string, std::string>& Settings::Values() {
+    static std::map<std::string, std::string> values;
+    return values;
+}
+
+bool& Settings::Loaded() {
+    static bool loaded = false;
+    return loaded;
+}
+
+std::string Settings::EnvironmentName(const std::string& key) {
+    std::string name = "TESSERA_";
+    for (char c : key) {
+        // "StorageEndpoint" -> TESSERA_STORAGEENDPOINT
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+void Settings::Load(const std::optional<std::filesystem::path>& settingsFile) {
+    auto& values = Values();
+    values.clear();
+    if (auto defaults = Resources::TryLoadText("Settings/Build")) {
+        MergeJson(values, *defaults, "Settings/Build");
+    }
+    std::optional<std::filesystem::path> file = settingsFile;
+    if (!file) {
+        if (const char* env = std::getenv("TESSERA_SETTINGS"); env != nullptr && *env != '\0') {
+            file = env;
+        }
+    }
+    if (file) {
+        if (auto text = ReadFile(*file)) {
+            MergeJson(values, *text, file->string());
+        } else {
+            Log::Error("Settings file " + file->string() + " can't be read; ignored");
+        }
+    }
+    // Environment variables are read on every Get, so they win over both files.
+    Loaded() = true;
+}
+
+std::optional<std::string> Settings::Get(const std::string& key) {
+    if (!Loaded()) {
+        Load();
+    }
+    if (const char* env = std::getenv(EnvironmentName(key).c_str()); env != nullptr) {
+        return std::string(env);
+    }
+    auto& values = Values();
+    auto it = values.find(key);
+    if (it == values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::string Settings::GetOr(const std::string& key, const std::string& fallback) {
+    return Get(key).value_or(fallback);
+}
+
+void Settings::Set(const std::string& key, std::string value) {
+    if (!Loaded()) {
+        Load();
+    }
+    Values()[key] = std::move(value);
+}
+
+std::string Settings::ApplicationIdentifier() { return GetOr("ApplicationIdentifier", "org.tessera.jigsaw"); }
+
+}  // namespace tessera::engine

@@ -1,0 +1,29 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using tessera::app::CommandLine;
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const CommandLine line = CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--frames", "12",
+                                                 "--screenshot", "out.png", "--fixed-step", "0.02", "--size",
+                                                 "800x600", "--seed", "5"});
+    EXPECT_TRUE(line.Headless);
+    EXPECT_EQ(line.DataDir->string(), "/tmp/d");
+    EXPECT_EQ(*line.Frames, 12);
+    EXPECT_EQ(line.Screenshot->string(), "out.png");
+    EXPECT_FLOAT_EQ(*line.FixedStep, 0.02f);
+    EXPECT_EQ(line.Width, 800);
+    EXPECT_EQ(line.Height, 600);
+    EXPECT_EQ(*line.Seed, 5u);
+}
+
+TEST(CommandLineTest, RefusesBadInputWithAMessage) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--size", "800"}, {"--fixed-step", "0"},
+             {"--wat"}}) {
+        EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
+    }
+}
