@@ -17,3 +17,22 @@ function(tessera_library name)
   add_library(${name} STATIC)
   target_link_libraries(${name} PUBLIC tessera_options)
 endfunction()
+
+# A library whose module folders have not all got code yet still needs one source to link.
+function(tessera_library_finish name)
+  get_target_property(sources ${name} SOURCES)
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// ${name} has no sources yet\n")
+    target_sources(${name} PRIVATE ${stub})
+  endif()
+endfunction()
+
+# Adds each listed subfolder that has a CMakeLists.txt, so module folders can appear one by one.
+function(tessera_add_existing_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
