@@ -5,7 +5,8 @@ target_compile_options(tessera_options INTERFACE
   -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
 target_include_directories(tessera_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(tessera_options INTERFACE
-  TESSERA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  TESSERA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  TESSERA_GENERATED_RESOURCES_DIR="${CMAKE_BINARY_DIR}/resources")
 
 if(TESSERA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -12,9 +12,9 @@
 namespace tessera::engine {
 
 namespace {
-std::optional<std::filesystem::path>& ChosenRoot() {
-    static std::optional<std::filesystem::path> root;
-    return root;
+std::optional<std::vector<std::filesystem::path>>& ChosenRoots() {
+    static std::optional<std::vector<std::filesystem::path>> roots;
+    return roots;
 }
 
 std::filesystem::path ExecutableDirectory() {
@@ -23,18 +23,18 @@ std::filesystem::path ExecutableDirectory() {
     return error ? std::filesystem::path{} : exe.parent_path();
 }
 
-std::filesystem::path DefaultRoot() {
+std::vector<std::filesystem::path> DefaultRoots() {
     if (const char* env = std::getenv("TESSERA_RESOURCES"); env != nullptr && *env != '\0') {
-        return env;
+        return {env};
     }
     const auto exeDir = ExecutableDirectory();
-    for (const auto& candidate : {exeDir / "resources", exeDir / ".." / "share" / "tessera" / "resources"}) {
-        std::error_code error;
-        if (!exeDir.empty() && std::filesystem::is_directory(candidate, error)) {
-            return std::filesystem::weakly_canonical(candidate);
-        }
+    const auto installed = exeDir / ".." / "share" / "tessera" / "resources";
+    std::error_code error;
+    if (!exeDir.empty() && std::filesystem::is_directory(installed, error)) {
+        return {std::filesystem::weakly_canonical(installed)};
     }
-    return std::filesystem::path(TESSERA_SOURCE_DIR) / "resources";
+    return {std::filesystem::path(TESSERA_GENERATED_RESOURCES_DIR),
+            std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"};
 }
 
 // Resource paths are authored names; refuse anything that could step outside the root.
@@ -52,26 +52,32 @@ bool IsSafeRelativePath(std::string_view path) {
 }
 }  // namespace
 
-const std::filesystem::path& Resources::Root() {
-    auto& root = ChosenRoot();
-    if (!root) {
-        root = DefaultRoot();
+const std::vector<std::filesystem::path>& Resources::Roots() {
+    auto& roots = ChosenRoots();
+    if (!roots) {
+        roots = DefaultRoots();
     }
-    return *root;
+    return *roots;
 }
 
-void Resources::SetRoot(const std::filesystem::path& root) { ChosenRoot() = root; }
+const std::filesystem::path& Resources::Root() { return Roots().back(); }
+
+void Resources::SetRoot(const std::filesystem::path& root) { ChosenRoots() = std::vector{root}; }
+
+void Resources::SetRoots(std::vector<std::filesystem::path> roots) { ChosenRoots() = std::move(roots); }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view path,
                                                      const std::vector<std::string>& extensions) {
     if (!IsSafeRelativePath(path)) {
         return std::nullopt;
     }
-    for (const auto& extension : extensions) {
-        std::filesystem::path candidate = Root() / (std::string(path) + extension);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return candidate;
+    for (const auto& root : Roots()) {
+        for (const auto& extension : extensions) {
+            std::filesystem::path candidate = root / (std::string(path) + extension);
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error)) {
+                return candidate;
+            }
         }
     }
     return std::nullopt;

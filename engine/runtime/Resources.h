@@ -1,7 +1,8 @@
 #pragma once
 // Authored resources by path without extension: "Balance/Levels" is resources/Balance/Levels.json
-// (or .txt). The root is TESSERA_RESOURCES, else the installed share folder beside the binary,
-// else the source tree's resources folder.
+// (or .txt). Looked up in a list of roots, first match wins: TESSERA_RESOURCES if set, else the
+// installed share folder beside the binary, else the build tree's generated resources (piece meshes
+// and presets made by the build) and then the source tree's resources folder.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,8 +13,12 @@ namespace tessera::engine {
 
 class Resources {
 public:
+    // The first root (where authored resources live).
     static const std::filesystem::path& Root();
+    static const std::vector<std::filesystem::path>& Roots();
+    // Replaces the list with one root (tests).
     static void SetRoot(const std::filesystem::path& root);
+    static void SetRoots(std::vector<std::filesystem::path> roots);
 
     // The file a resource path names, trying the extensions in order; nothing if none exists.
     static std::optional<std::filesystem::path> Find(std::string_view path,
