@@ -1,13 +1,13 @@
 #include "engine/runtime/Window.h"
 
-#include "engine/runtime/Errors.h"
-#include "engine/runtime/Log.h"
-
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 
 namespace tessera::engine {
 
@@ -70,8 +70,8 @@ Window::Window(const WindowOptions& options) : _headless(HeadlessRequested(optio
     SDL_GL_GetDrawableSize(_window, &_width, &_height);
     _glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::Info("Window " + std::to_string(_width) + "x" + std::to_string(_height) + " on " + _glVersion + " (" +
-              _glRenderer + ")" + (_headless ? ", headless" : ""));
+    Log::Info("Window " + std::to_string(_width) + "x" + std::to_string(_height) + " on " + _glVersion +
+              " (" + _glRenderer + ")" + (_headless ? ", headless" : ""));
     _previous = g_current;
     g_current = this;
 }
@@ -85,9 +85,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Window* Window::Current() { return g_current; }
+Window* Window::Current() {
+    return g_current;
+}
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(_window, _context);
+}
 
 void Window::PollEvents(ApplicationNotices& notices) {
     SDL_Event event;
@@ -134,7 +138,9 @@ void Window::HandleWindowEvent(const SDL_Event& event, ApplicationNotices& notic
     }
 }
 
-void Window::Present() { SDL_GL_SwapWindow(_window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(_window);
+}
 
 std::vector<std::uint8_t> Window::ReadPixels() const {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(_width) * _height * 4);
