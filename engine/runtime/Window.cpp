@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 
@@ -13,6 +18,22 @@ namespace tessera::engine {
 
 namespace {
 Window* g_current = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps a few allocations until the process ends and is unloaded when SDL shuts
+// video down, which leaves the leak checker with stacks it can't name. Pinning every library that
+// is loaded once the context exists keeps them named, so scripts/lsan.supp can filter the driver.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#endif
 
 [[noreturn]] void Fail(const std::string& what) {
     throw Error("Window: " + what + ": " + SDL_GetError());
@@ -66,6 +87,9 @@ Window::Window(const WindowOptions& options) : _headless(HeadlessRequested(optio
         Fail("can't create an OpenGL ES 3.0 context");
     }
     SDL_GL_MakeCurrent(_window, _context);
+#if defined(__SANITIZE_ADDRESS__)
+    PinLoadedLibraries();
+#endif
     SDL_GL_SetSwapInterval(options.VSync && !_headless ? 1 : 0);
     SDL_GL_GetDrawableSize(_window, &_width, &_height);
     _glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
