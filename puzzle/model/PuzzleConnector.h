@@ -1,5 +1,7 @@
 #pragma once
 // The connector on one side of a piece: cut inwards, sticking outwards, or a straight border side.
+#include "core/utils/EnumUtils.h"
+
 #include <cstdint>
 
 namespace tessera::puzzle {
@@ -9,5 +11,6 @@ enum class PuzzleConnector : std::int32_t {
     Out = 1,
     None = 2,
 };
+TESSERA_DESCRIBE_ENUM(PuzzleConnector, In, Out, None)
 
 }  // namespace tessera::puzzle

@@ -81,3 +81,11 @@ TEST(PuzzleItemConnectorsTest, ToStringNamesEverySide) {
     EXPECT_EQ((PuzzleItemConnectors{C::In, C::Out, C::None, C::In}).ToString(),
               "Up: In, Left: Out, Down: None, Right: In");
 }
+
+TEST(Orientation2DUtilsTest, SidesAreVisitedUpLeftDownRight) {
+    EXPECT_EQ(tessera::core::EnumUtils::GetValues<Orientation2D>(),
+              (std::vector<Orientation2D>{Orientation2D::Up, Orientation2D::Left, Orientation2D::Down,
+                                          Orientation2D::Right}));
+    EXPECT_EQ(tessera::core::EnumUtils::GetNamesValues<PuzzleConnector>(),
+              (std::vector<std::string>{"In", "Out", "None"}));
+}
