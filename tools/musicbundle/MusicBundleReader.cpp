@@ -20,6 +20,10 @@ struct MusicBundleReader::Archive {
 
 MusicBundleReader::MusicBundleReader(std::vector<std::uint8_t> bytes)
     : _bytes(std::move(bytes)), _archive(std::make_unique<Archive>()) {
+    // libzip takes zero bytes for an empty archive; for us that is a failed download.
+    if (_bytes.empty()) {
+        throw engine::Error("not a music bundle: no bytes");
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(_bytes.data(), _bytes.size(), 0, &error);
@@ -42,6 +46,9 @@ MusicBundleReader::MusicBundleReader(std::vector<std::uint8_t> bytes)
             throw engine::Error("damaged music bundle: " + std::string(zip_strerror(_archive->Handle)));
         }
         _entries.push_back({stat.name, stat.size});
+    }
+    if (_entries.empty()) {
+        throw engine::Error("not a music bundle: it holds no clips");
     }
 }
 

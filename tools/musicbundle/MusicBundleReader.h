@@ -14,7 +14,7 @@ public:
         std::uint64_t Size = 0;
     };
 
-    // Throws tessera::engine::Error when the bytes are not a ZIP archive.
+    // Throws tessera::engine::Error when the bytes are not a ZIP archive or it holds no clips.
     explicit MusicBundleReader(std::vector<std::uint8_t> bytes);
     ~MusicBundleReader();
     MusicBundleReader(const MusicBundleReader&) = delete;

@@ -26,7 +26,9 @@ void CheckIsOgg(const fs::path& track) {
     }
 }
 
-std::string ZipReason(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+std::string ZipReason(zip_t* archive) {
+    return zip_error_strerror(zip_get_error(archive));
+}
 
 }  // namespace
 
@@ -37,7 +39,7 @@ std::string MusicBundleWriter::EntryName(std::size_t index, const fs::path& trac
     while (digits < stem.size() && std::isdigit(static_cast<unsigned char>(stem[digits]))) {
         ++digits;
     }
-    if (digits > 0 && digits < stem.size() && stem[digits] == '_') {
+    if (digits > 0 && digits + 1 < stem.size() && stem[digits] == '_') {
         stem.erase(0, digits + 1);
     }
     char number[16];
@@ -79,7 +81,8 @@ void MusicBundleWriter::Pack(const std::vector<fs::path>& tracks, const fs::path
         if (source == nullptr) {
             fail(tracks[i].string() + ": " + ZipReason(archive));
         }
-        const zip_int64_t index = zip_file_add(archive, EntryName(i, tracks[i]).c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            zip_file_add(archive, EntryName(i, tracks[i]).c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
             fail(tracks[i].string() + ": " + ZipReason(archive));

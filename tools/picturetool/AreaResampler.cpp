@@ -54,7 +54,8 @@ const std::array<std::uint8_t, LinearSteps + 1>& ToSrgb() {
         for (int i = 0; i <= LinearSteps; ++i) {
             const double l = static_cast<double>(i) / LinearSteps;
             const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
-            values[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
+            values[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
         }
         return values;
     }();
@@ -87,7 +88,8 @@ Picture AreaResampler::Resample(const Picture& source, int width, int height) {
         throw engine::ArgumentOutOfRangeError("width", std::to_string(width), "The size must be at least 1.");
     }
     if (height < 1) {
-        throw engine::ArgumentOutOfRangeError("height", std::to_string(height), "The size must be at least 1.");
+        throw engine::ArgumentOutOfRangeError("height", std::to_string(height),
+                                              "The size must be at least 1.");
     }
     const std::vector<Span> columns = MakeSpans(source.Width, width);
     const std::vector<Span> rows = MakeSpans(source.Height, height);

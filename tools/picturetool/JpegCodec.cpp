@@ -15,13 +15,16 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
 
-std::string Reason(void* handle) { return tjGetErrorStr2(handle); }
+std::string Reason(void* handle) {
+    return tjGetErrorStr2(handle);
+}
 
 }  // namespace
 
 std::vector<std::uint8_t> JpegCodec::Encode(const Picture& picture, int quality) {
     if (quality < 1 || quality > 100) {
-        throw engine::ArgumentOutOfRangeError("quality", std::to_string(quality), "The quality must be 1 to 100.");
+        throw engine::ArgumentOutOfRangeError("quality", std::to_string(quality),
+                                              "The quality must be 1 to 100.");
     }
     Handle handle(tjInitCompress());
     if (!handle) {
@@ -29,8 +32,8 @@ std::vector<std::uint8_t> JpegCodec::Encode(const Picture& picture, int quality)
     }
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const int result = tjCompress2(handle.get(), picture.Rgba.data(), picture.Width, 0, picture.Height, TJPF_RGBA,
-                                   &buffer, &size, TJSAMP_420, quality, 0);
+    const int result = tjCompress2(handle.get(), picture.Rgba.data(), picture.Width, 0, picture.Height,
+                                   TJPF_RGBA, &buffer, &size, TJSAMP_420, quality, 0);
     if (result != 0) {
         const std::string reason = Reason(handle.get());
         tjFree(buffer);
@@ -49,13 +52,14 @@ JpegCodec::Decoded JpegCodec::Decode(const std::vector<std::uint8_t>& bytes) {
     Decoded decoded;
     int subsampling = 0;
     int colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &decoded.Width,
-                            &decoded.Height, &subsampling, &colorspace) != 0) {
+    if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                            &decoded.Width, &decoded.Height, &subsampling, &colorspace) != 0) {
         throw engine::Error("not a JPEG picture: " + Reason(handle.get()));
     }
     decoded.Rgbx.resize(static_cast<std::size_t>(decoded.Width) * decoded.Height * 4);
-    if (tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), decoded.Rgbx.data(),
-                      decoded.Width, 0, decoded.Height, TJPF_RGBX, TJFLAG_BOTTOMUP) != 0) {
+    if (tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                      decoded.Rgbx.data(), decoded.Width, 0, decoded.Height, TJPF_RGBX,
+                      TJFLAG_BOTTOMUP) != 0) {
         // Warnings too (a truncated file): a level picture that only half decodes is a broken upload.
         throw engine::Error("damaged JPEG picture: " + Reason(handle.get()));
     }

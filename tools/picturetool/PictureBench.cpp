@@ -66,7 +66,8 @@ int PictureBench::Run(const fs::path& folder, int repeat, std::ostream& out, std
         return 1;
     }
 
-    out << Format("%-36s %11s %10s %9s %10s %8s\n", "picture", "size", "bytes", "read ms", "decode ms", "MP/s");
+    out << Format("%-36s %11s %10s %9s %10s %8s\n", "picture", "size", "bytes", "read ms", "decode ms",
+                  "MP/s");
     int failures = 0;
     int decoded = 0;
     double totalMegapixels = 0;
@@ -92,8 +93,8 @@ int PictureBench::Run(const fs::path& folder, int repeat, std::ostream& out, std
             }
             const double megapixels = static_cast<double>(picture.Width) * picture.Height / 1e6;
             const std::string size = std::to_string(picture.Width) + "x" + std::to_string(picture.Height);
-            out << Format("%-36s %11s %10zu %9.2f %10.2f %8.1f\n", name.c_str(), size.c_str(), bytes, bestRead,
-                          bestDecode, megapixels / (bestDecode / 1000.0));
+            out << Format("%-36s %11s %10zu %9.2f %10.2f %8.1f\n", name.c_str(), size.c_str(), bytes,
+                          bestRead, bestDecode, megapixels / (bestDecode / 1000.0));
             ++decoded;
             totalMegapixels += megapixels;
             totalBytes += static_cast<double>(bytes);
@@ -105,7 +106,8 @@ int PictureBench::Run(const fs::path& folder, int repeat, std::ostream& out, std
         }
     }
     out << Format(
-        "total: %d pictures, %.1f MP, %.2f MB, read %.1f ms, decode %.1f ms, %.1f MP/s decode, %.1f MP/s read+decode\n",
+        "total: %d pictures, %.1f MP, %.2f MB, read %.1f ms, decode %.1f ms, %.1f MP/s decode, %.1f MP/s "
+        "read+decode\n",
         decoded, totalMegapixels, totalBytes / 1e6, totalRead, totalDecode,
         totalDecode > 0 ? totalMegapixels / (totalDecode / 1000.0) : 0.0,
         totalDecode + totalRead > 0 ? totalMegapixels / ((totalDecode + totalRead) / 1000.0) : 0.0);

@@ -41,13 +41,15 @@ void WriteFileAtomically(const fs::path& target, const std::vector<std::uint8_t>
 
 }  // namespace
 
-PictureConverter::PictureConverter(int longestSide, int quality) : _longestSide(longestSide), _quality(quality) {
+PictureConverter::PictureConverter(int longestSide, int quality)
+    : _longestSide(longestSide), _quality(quality) {
     if (longestSide < 1) {
         throw engine::ArgumentOutOfRangeError("longestSide", std::to_string(longestSide),
                                               "The longest side must be at least 1 pixel.");
     }
     if (quality < 1 || quality > 100) {
-        throw engine::ArgumentOutOfRangeError("quality", std::to_string(quality), "The quality must be 1 to 100.");
+        throw engine::ArgumentOutOfRangeError("quality", std::to_string(quality),
+                                              "The quality must be 1 to 100.");
     }
 }
 
@@ -64,8 +66,9 @@ std::pair<int, int> PictureConverter::FitLongestSide(int width, int height, int 
 PictureConverter::Result PictureConverter::ConvertFile(const fs::path& source, const fs::path& target) const {
     const Picture original = PictureLoader::Load(source);
     const auto [width, height] = FitLongestSide(original.Width, original.Height, _longestSide);
-    const Picture shrunk =
-        width == original.Width && height == original.Height ? original : AreaResampler::Resample(original, width, height);
+    const Picture shrunk = width == original.Width && height == original.Height
+                               ? original
+                               : AreaResampler::Resample(original, width, height);
     const std::vector<std::uint8_t> bytes = JpegCodec::Encode(shrunk, _quality);
     WriteFileAtomically(target, bytes);
     return {original.Width, original.Height, width, height, bytes.size()};
@@ -96,15 +99,16 @@ int PictureConverter::ConvertFolder(const fs::path& sourceDir, const fs::path& o
     for (const fs::path& source : sources) {
         const fs::path target = outDir / (source.stem().string() + ".jpg");
         if (!written.insert(target.filename().string()).second) {
-            err << "picturetool: " << source.string() << ": another picture already makes " << target.string() << "\n";
+            err << "picturetool: " << source.string() << ": another picture already makes " << target.string()
+                << "\n";
             ++failures;
             continue;
         }
         try {
             const Result result = ConvertFile(source, target);
-            out << source.filename().string() << ": " << result.SourceWidth << "x" << result.SourceHeight << " -> "
-                << target.string() << " " << result.Width << "x" << result.Height << ", " << result.Bytes
-                << " bytes\n";
+            out << source.filename().string() << ": " << result.SourceWidth << "x" << result.SourceHeight
+                << " -> " << target.string() << " " << result.Width << "x" << result.Height << ", "
+                << result.Bytes << " bytes\n";
         } catch (const engine::Error& e) {
             err << "picturetool: " << e.what() << "\n";
             ++failures;

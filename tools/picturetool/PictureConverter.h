@@ -32,8 +32,8 @@ public:
 
     // Converts every supported picture directly in sourceDir into outDir/<name>.jpg, in name order,
     // one line per picture on out and per failure on err. Returns the number of failures.
-    int ConvertFolder(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir, std::ostream& out,
-                      std::ostream& err) const;
+    int ConvertFolder(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir,
+                      std::ostream& out, std::ostream& err) const;
 
 private:
     int _longestSide;

@@ -48,7 +48,8 @@ void FlattenOnWhite(Picture& picture) {
             continue;
         }
         for (std::size_t c = 0; c < 3; ++c) {
-            picture.Rgba[i + c] = static_cast<std::uint8_t>((picture.Rgba[i + c] * alpha + 255 * (255 - alpha) + 127) / 255);
+            picture.Rgba[i + c] =
+                static_cast<std::uint8_t>((picture.Rgba[i + c] * alpha + 255 * (255 - alpha) + 127) / 255);
         }
         picture.Rgba[i + 3] = 255;
     }

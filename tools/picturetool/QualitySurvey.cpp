@@ -24,7 +24,8 @@ double Psnr(const Picture& original, const JpegCodec::Decoded& decoded) {
     const std::size_t rowBytes = static_cast<std::size_t>(original.Width) * 4;
     for (int y = 0; y < original.Height; ++y) {
         const std::uint8_t* a = original.Rgba.data() + static_cast<std::size_t>(y) * rowBytes;
-        const std::uint8_t* b = decoded.Rgbx.data() + static_cast<std::size_t>(original.Height - 1 - y) * rowBytes;
+        const std::uint8_t* b =
+            decoded.Rgbx.data() + static_cast<std::size_t>(original.Height - 1 - y) * rowBytes;
         for (std::size_t i = 0; i < rowBytes; i += 4) {
             for (std::size_t c = 0; c < 3; ++c) {
                 const double d = static_cast<double>(a[i + c]) - b[i + c];
@@ -66,7 +67,8 @@ int QualitySurvey::Run(const fs::path& sourceDir, int longestSide, const std::ve
     for (const fs::path& source : sources) {
         try {
             const Picture original = PictureLoader::Load(source);
-            const auto [width, height] = PictureConverter::FitLongestSide(original.Width, original.Height, longestSide);
+            const auto [width, height] =
+                PictureConverter::FitLongestSide(original.Width, original.Height, longestSide);
             const Picture shrunk = AreaResampler::Resample(original, width, height);
             for (std::size_t q = 0; q < qualities.size(); ++q) {
                 const std::vector<std::uint8_t> bytes = JpegCodec::Encode(shrunk, qualities[q]);
@@ -87,7 +89,8 @@ int QualitySurvey::Run(const fs::path& sourceDir, int longestSide, const std::ve
         return std::max(failures, 1);
     }
     char line[256];
-    std::snprintf(line, sizeof line, "%d pictures, longest side %d, %.1f MP in all\n", measured, longestSide, megapixels);
+    std::snprintf(line, sizeof line, "%d pictures, longest side %d, %.1f MP in all\n", measured, longestSide,
+                  megapixels);
     out << line;
     std::snprintf(line, sizeof line, "%8s %14s %12s %12s %12s\n", "quality", "KB a picture", "bits/pixel",
                   "mean PSNR dB", "min PSNR dB");

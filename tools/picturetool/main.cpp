@@ -24,7 +24,8 @@ constexpr const char* Usage =
     "  picturetool quality SRC_DIR [--longest N] [--qualities 60,70,80,...]\n"
     "      Prints size and PSNR against quality for the pictures under SRC_DIR.\n"
     "  picturetool bench DIR [--repeat N]\n"
-    "      Reads and decodes every JPEG under DIR as the game does; prints times and megapixels per second.\n";
+    "      Reads and decodes every JPEG under DIR as the game does; prints times and megapixels per "
+    "second.\n";
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
         int failures = 0;
         if (command == "convert" && arguments.Positional.size() == 2) {
             const PictureConverter converter(arguments.Longest, arguments.Quality);
-            failures = converter.ConvertFolder(arguments.Positional[0], arguments.Positional[1], std::cout, std::cerr);
+            failures = converter.ConvertFolder(arguments.Positional[0], arguments.Positional[1], std::cout,
+                                               std::cerr);
         } else if (command == "quality" && arguments.Positional.size() == 1) {
             for (const int quality : arguments.Qualities) {
                 if (quality < 1 || quality > 100) {
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
             failures = tessera::tools::QualitySurvey::Run(arguments.Positional[0], arguments.Longest,
                                                           arguments.Qualities, std::cout, std::cerr);
         } else if (command == "bench" && arguments.Positional.size() == 1) {
-            failures = tessera::tools::PictureBench::Run(arguments.Positional[0], arguments.Repeat, std::cout, std::cerr);
+            failures = tessera::tools::PictureBench::Run(arguments.Positional[0], arguments.Repeat, std::cout,
+                                                         std::cerr);
         } else {
             return Fail("unknown command or wrong number of arguments");
         }
