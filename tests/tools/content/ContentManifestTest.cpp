@@ -4,12 +4,25 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 
 namespace tessera::tools {
 namespace {
+
+// A letter, then letters, digits and underscores: safe in bucket keys, file names and level ids.
+bool IsIdentifier(const std::string& text) {
+    const auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (text.empty() || !isAlpha(text[0])) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);
@@ -22,17 +35,16 @@ TEST(ContentManifestTest, EveryCategoryHasEightPicturesWithKeysAndCredits) {
     const nlohmann::json manifest =
         nlohmann::json::parse(ReadText(TESSERA_SOURCE_DIR "/content/pictures.json"));
     const std::string credits = ReadText(TESSERA_SOURCE_DIR "/resources/Credits.txt");
-    const std::regex identifier("[A-Za-z][A-Za-z0-9_]*");
     std::set<std::string> keys;
     std::set<std::string> sources;
     ASSERT_GE(manifest.at("Categories").size(), 4u);
     for (const auto& category : manifest.at("Categories")) {
         const std::string name = category.at("Category");
-        EXPECT_TRUE(std::regex_match(name, identifier)) << name;
+        EXPECT_TRUE(IsIdentifier(name)) << name;
         EXPECT_GE(category.at("Pictures").size(), 8u) << name;
         for (const auto& picture : category.at("Pictures")) {
             const std::string image = picture.at("Image");
-            EXPECT_TRUE(std::regex_match(image, identifier)) << image;
+            EXPECT_TRUE(IsIdentifier(image)) << image;
             EXPECT_TRUE(keys.insert(name + "/" + image + ".jpg").second)
                 << "duplicate key " << name << "/" << image;
             EXPECT_TRUE(sources.insert(picture.at("Source").get<std::string>()).second)
