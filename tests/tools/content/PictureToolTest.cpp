@@ -1,0 +1,186 @@
+// The picture tool as scripts/content runs it: a separate process over folders of small pictures
+// made here, checked by decoding the results with TurboJPEG the way the game does.
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/detail/StbImage.h"
+#include "tests/tools/content/ToolRun.h"
+#include "tools/picturetool/JpegCodec.h"
+#include "tools/picturetool/PictureConverter.h"
+
+namespace tessera::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunTool;
+using test::ScratchFolder;
+
+// Red top half over blue bottom half, so row order and colour both show in the output.
+Picture TwoBands(int width, int height) {
+    Picture picture{width, height,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = picture.Rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            const bool top = y < height / 2;
+            p[0] = top ? 220 : 20;
+            p[1] = 30;
+            p[2] = top ? 20 : 220;
+        }
+    }
+    return picture;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WritePng(const fs::path& path, const Picture& picture) {
+    ASSERT_TRUE(engine::detail::WritePng(path.string(), picture.Width, picture.Height, picture.Rgba.data()));
+}
+
+void WriteWebp(const fs::path& path, const Picture& picture) {
+    std::uint8_t* output = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(picture.Rgba.data(), picture.Width, picture.Height,
+                                                    picture.Width * 4, &output);
+    ASSERT_GT(size, 0u);
+    WriteBytes(path, std::vector<std::uint8_t>(output, output + size));
+    WebPFree(output);
+}
+
+const std::uint8_t* PixelAt(const JpegCodec::Decoded& decoded, int x, int rowFromBottom) {
+    return decoded.Rgbx.data() + (static_cast<std::size_t>(rowFromBottom) * decoded.Width + x) * 4;
+}
+
+struct FitCase {
+    int Width, Height, Longest, ExpectedWidth, ExpectedHeight;
+};
+
+TEST(PictureConverterTest, FitLongestSideKeepsAspectAndNeverEnlarges) {
+    const FitCase cases[] = {
+        {3000, 2000, 1600, 1600, 1067}, {2000, 3000, 1600, 1067, 1600}, {5120, 2880, 1600, 1600, 900},
+        {800, 600, 1600, 800, 600},     {1600, 1600, 1600, 1600, 1600}, {5000, 2, 1600, 1600, 1},
+    };
+    for (const FitCase& c : cases) {
+        const auto [width, height] = PictureConverter::FitLongestSide(c.Width, c.Height, c.Longest);
+        EXPECT_EQ(width, c.ExpectedWidth) << c.Width << "x" << c.Height;
+        EXPECT_EQ(height, c.ExpectedHeight) << c.Width << "x" << c.Height;
+    }
+}
+
+TEST(PictureToolTest, ConvertShrinksPngAndWebpToLongestSideAndDecodesWithTurboJpeg) {
+    ScratchFolder scratch;
+    fs::create_directories(scratch.Path() / "src");
+    WritePng(scratch.Path() / "src" / "wide.png", TwoBands(640, 360));
+    WriteWebp(scratch.Path() / "src" / "tall.webp", TwoBands(300, 450));
+
+    const test::ToolRun run =
+        RunTool(TESSERA_PICTURETOOL, {"convert", (scratch.Path() / "src").string(),
+                                      (scratch.Path() / "out").string(), "--longest", "160"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("converted 2 of 2 pictures"), std::string::npos) << run.Out;
+
+    struct Expected {
+        const char* Name;
+        int Width, Height;
+    };
+    for (const Expected& e : {Expected{"wide.jpg", 160, 90}, Expected{"tall.jpg", 107, 160}}) {
+        const JpegCodec::Decoded decoded = JpegCodec::Decode(ReadBytes(scratch.Path() / "out" / e.Name));
+        EXPECT_EQ(decoded.Width, e.Width) << e.Name;
+        EXPECT_EQ(decoded.Height, e.Height) << e.Name;
+        // Bottom-up rows: the first row decoded is the blue bottom band.
+        const std::uint8_t* bottom = PixelAt(decoded, decoded.Width / 2, 2);
+        const std::uint8_t* top = PixelAt(decoded, decoded.Width / 2, decoded.Height - 3);
+        EXPECT_GT(bottom[2], 180) << e.Name;
+        EXPECT_LT(bottom[0], 60) << e.Name;
+        EXPECT_GT(top[0], 180) << e.Name;
+        EXPECT_LT(top[2], 60) << e.Name;
+    }
+    EXPECT_FALSE(fs::exists(scratch.Path() / "out" / "wide.jpg.part"));
+}
+
+TEST(PictureToolTest, CorruptInputIsReportedAndTheOthersStillConvert) {
+    ScratchFolder scratch;
+    const fs::path src = scratch.Path() / "src";
+    fs::create_directories(src);
+    WritePng(src / "a_good.png", TwoBands(64, 48));
+    WriteBytes(src / "b_broken.jpg",
+               {0xFF, 0xD8, 0xFF, 0xE0, 'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
+    WritePng(src / "c_good.png", TwoBands(48, 64));
+
+    const test::ToolRun run =
+        RunTool(TESSERA_PICTURETOOL, {"convert", src.string(), (scratch.Path() / "out").string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("b_broken.jpg: not a readable JPEG or PNG picture"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("converted 2 of 3 pictures"), std::string::npos) << run.Out;
+    EXPECT_TRUE(fs::exists(scratch.Path() / "out" / "a_good.jpg"));
+    EXPECT_TRUE(fs::exists(scratch.Path() / "out" / "c_good.jpg"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "out" / "b_broken.jpg"));
+}
+
+TEST(PictureToolTest, BenchPrintsEachPictureAndTotals) {
+    ScratchFolder scratch;
+    fs::create_directories(scratch.Path() / "Nature");
+    WriteBytes(scratch.Path() / "Nature" / "nature_01.jpg", JpegCodec::Encode(TwoBands(200, 100), 85));
+    WriteBytes(scratch.Path() / "nature_02.jpg", JpegCodec::Encode(TwoBands(100, 150), 85));
+
+    const test::ToolRun run = RunTool(TESSERA_PICTURETOOL, {"bench", scratch.Path().string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Nature/nature_01.jpg"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("200x100"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("100x150"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("total: 2 pictures, 0.0 MP"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("MP/s decode"), std::string::npos) << run.Out;
+}
+
+TEST(PictureToolTest, BenchReportsDamagedPictureAndTimesTheRest) {
+    ScratchFolder scratch;
+    std::vector<std::uint8_t> truncated = JpegCodec::Encode(TwoBands(200, 100), 85);
+    WriteBytes(scratch.Path() / "good.jpg", truncated);
+    truncated.resize(truncated.size() / 2);
+    WriteBytes(scratch.Path() / "half.jpg", truncated);
+    WriteBytes(scratch.Path() / "text.jpg", {'h', 'e', 'l', 'l', 'o'});
+
+    const test::ToolRun run = RunTool(TESSERA_PICTURETOOL, {"bench", scratch.Path().string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("half.jpg: damaged JPEG picture"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("text.jpg: not a JPEG picture"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("total: 1 pictures"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("failed: 2 pictures"), std::string::npos) << run.Out;
+}
+
+TEST(PictureToolTest, WrongCommandLinesExitWithUsage) {
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"convert", "only-one"},
+                                                         {"bench", "a", "--repeat", "0"},
+                                                         {"convert", "a", "b", "--quality", "101"},
+                                                         {"shrink", "a"}};
+    for (const auto& arguments : cases) {
+        const test::ToolRun run = RunTool(TESSERA_PICTURETOOL, arguments);
+        EXPECT_EQ(run.ExitCode, 2) << testing::PrintToString(arguments);
+        EXPECT_NE(run.Err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(PictureToolTest, MissingFolderIsAnErrorNotAnEmptySuccess) {
+    ScratchFolder scratch;
+    const test::ToolRun bench =
+        RunTool(TESSERA_PICTURETOOL, {"bench", (scratch.Path() / "nothing").string()});
+    EXPECT_EQ(bench.ExitCode, 1);
+    EXPECT_NE(bench.Err.find("not a folder"), std::string::npos) << bench.Err;
+    const test::ToolRun empty = RunTool(TESSERA_PICTURETOOL, {"bench", scratch.Path().string()});
+    EXPECT_EQ(empty.ExitCode, 1);
+    EXPECT_NE(empty.Err.find("no JPEG pictures found"), std::string::npos) << empty.Err;
+}
+
+}  // namespace
+}  // namespace tessera::tools

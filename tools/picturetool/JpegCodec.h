@@ -1,0 +1,25 @@
+#pragma once
+// TurboJPEG encoding of level pictures, and decoding them exactly as the game's picture fetcher does
+// (header first, then the whole picture as RGBX, bottom row first, at full size).
+#include <cstdint>
+#include <vector>
+
+#include "tools/picturetool/Picture.h"
+
+namespace tessera::tools {
+
+class JpegCodec {
+public:
+    struct Decoded {
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint8_t> Rgbx;  // bottom row first
+    };
+
+    // Baseline JPEG with 4:2:0 chroma, the layout every phone decoder handles fastest.
+    static std::vector<std::uint8_t> Encode(const Picture& picture, int quality);
+    // Throws tessera::engine::Error with TurboJPEG's reason when the bytes are not a JPEG it can decode.
+    static Decoded Decode(const std::vector<std::uint8_t>& bytes);
+};
+
+}  // namespace tessera::tools
