@@ -14,6 +14,7 @@
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Window.h"
+#include "engine/ui/DebugOverlay.h"
 
 using namespace tessera;
 
@@ -47,6 +48,8 @@ int Run(const app::CommandLine& options) {
         glClearColor(0.13f, 0.16f, 0.22f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     });
+    // Created after the game's own render hook, so it draws over the game.
+    engine::DebugOverlay overlay(loop, window, options.DebugOverlay);
     loop.On(engine::FramePhase::Present, [&] {
         // The screenshot is the last frame's back buffer, read before it is swapped away.
         if (options.Screenshot && options.Frames && engine::Time::FrameCount() == *options.Frames) {

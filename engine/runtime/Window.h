@@ -45,6 +45,10 @@ public:
     const std::string& GlVersion() const { return _glVersion; }
     const std::string& GlRenderer() const { return _glRenderer; }
 
+    // For the few device-level users (the debug overlay's backend).
+    SDL_Window* NativeWindow() const { return _window; }
+    void* NativeContext() const { return _context; }
+
     // The back buffer as RGBA8, top row first.
     std::vector<std::uint8_t> ReadPixels() const;
 
