@@ -149,6 +149,29 @@ std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* u
     return size * count;
 }
 
+// curl's own low-speed check averages over a window of seconds, so a burst just before a stall
+// keeps it quiet well past the time-out; this watch ends the transfer once no byte moved for the
+// whole stall time.
+struct StallWatch {
+    std::chrono::steady_clock::duration Limit;
+    curl_off_t Moved = -1;
+    std::chrono::steady_clock::time_point LastMove = std::chrono::steady_clock::now();
+    bool Stalled = false;
+};
+
+int WatchProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* watch = static_cast<StallWatch*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (downloaded + uploaded != watch->Moved) {
+        watch->Moved = downloaded + uploaded;
+        watch->LastMove = now;
+    } else if (now - watch->LastMove >= watch->Limit) {
+        watch->Stalled = true;
+        return 1;
+    }
+    return 0;
+}
+
 std::string FindHeader(const HeaderList& headers, std::string_view name) {
     for (const auto& [headerName, value] : headers) {
         if (headerName == name) {
@@ -259,6 +282,10 @@ S3Client::Response S3Client::Send(const std::string& method, const std::string& 
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(std::max<std::chrono::seconds::rep>(1, _config.StallTimeout.count())));
+    StallWatch stallWatch{_config.StallTimeout};
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &WatchProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stallWatch);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.Body);
@@ -276,6 +303,11 @@ S3Client::Response S3Client::Send(const std::string& method, const std::string& 
     }
 
     const CURLcode result = curl_easy_perform(handle);
+    if (result == CURLE_ABORTED_BY_CALLBACK && stallWatch.Stalled) {
+        throw ObjectStorageError::FromTransport(
+            operation, "RequestTimeout",
+            "no data moved for " + std::to_string(_config.StallTimeout.count()) + " seconds");
+    }
     if (result != CURLE_OK) {
         const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
         throw ObjectStorageError::FromTransport(operation, TransportErrorCode(result), detail);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct FaultCase {
     int ExpectedStatus;
     std::string ExpectedCode;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FaultTest : public testing::TestWithParam<FaultCase> {
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,10 @@ struct RefusedCredentialsCase {
     bool WrongAccessKey;
     std::string ExpectedCode;
 };
+
+void PrintTo(const RefusedCredentialsCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class RefusedCredentialsTest : public testing::TestWithParam<RefusedCredentialsCase> {
 protected:

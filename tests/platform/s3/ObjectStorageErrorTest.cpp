@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/s3/ObjectStorageError.h"
@@ -11,6 +12,10 @@ struct ErrorBodyCase {
     std::string Code;
     std::string Message;
 };
+
+void PrintTo(const ErrorBodyCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Body.substr(0, 40));
+}
 
 class ErrorXmlTest : public testing::TestWithParam<ErrorBodyCase> {};
 

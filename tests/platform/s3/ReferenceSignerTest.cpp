@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ReferenceCase {
     std::string Body;
     HeaderList Metadata;
 };
+
+void PrintTo(const ReferenceCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 std::string FindHeader(const HeaderList& headers, const std::string& name) {
     for (const auto& [headerName, value] : headers) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "engine/runtime/Errors.h"
@@ -62,6 +63,10 @@ struct RefusedCase {
     std::string Key;
     HeaderList Metadata;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class RefusedRequestTest : public testing::TestWithParam<RefusedCase> {};
 

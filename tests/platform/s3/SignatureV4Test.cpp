@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct HashCase {
     std::string Expected;
 };
 
+void PrintTo(const HashCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Input.substr(0, 40));
+}
+
 class PayloadHashTest : public testing::TestWithParam<HashCase> {};
 
 TEST_P(PayloadHashTest, Sha256OfThePayloadMatchesTheKnownDigest) {
@@ -76,6 +81,10 @@ struct EncodeCase {
     bool EncodeSlash;
     std::string Expected;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Input.substr(0, 40));
+}
 
 class UriEncodeTest : public testing::TestWithParam<EncodeCase> {};
 
