@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Signs one S3 request with botocore, the reference signer our Signature V4 client is checked
+against. Reads a JSON request description from the file named by the first argument and prints a
+JSON object with the URL and the Authorization header botocore computes for it."""
+import json
+import sys
+from urllib.parse import quote
+
+from botocore.auth import S3SigV4Auth
+from botocore.awsrequest import AWSRequest
+from botocore.credentials import Credentials
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as source:
+        spec = json.load(source)
+    # Path-style address built here from the raw key, the way botocore's S3 serializer encodes it.
+    url = spec["endpoint"].rstrip("/") + "/" + spec["bucket"] + "/" + quote(spec["key"], safe="/~")
+    request = AWSRequest(method=spec["method"], url=url, data=bytes.fromhex(spec["body_hex"]))
+    for name, value in spec["headers"]:
+        request.headers[name] = value
+    auth = S3SigV4Auth(Credentials(spec["access_key"], spec["secret_key"]), "s3", spec["region"])
+    # add_auth without its clock: the same steps at the given time.
+    request.context["timestamp"] = spec["amz_date"]
+    auth._modify_request_before_signing(request)
+    canonical_request = auth.canonical_request(request)
+    string_to_sign = auth.string_to_sign(request, canonical_request)
+    signature = auth.signature(string_to_sign, request)
+    auth._inject_signature_to_request(request, signature)
+    json.dump({"url": url, "authorization": request.headers["Authorization"],
+               "content_sha256": request.headers["X-Amz-Content-SHA256"]}, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()
