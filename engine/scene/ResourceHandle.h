@@ -3,6 +3,7 @@
 // handle exists the cache keeps the resource through UnloadUnused. A destroyed resource (one the
 // owner freed on purpose) leaves its handles empty rather than dangling.
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -57,8 +58,15 @@ public:
     ~ResourceHandle() { Reset(); }
 
     R* Get() const { return _entry != nullptr ? static_cast<R*>(_entry->Resource) : nullptr; }
-    R* operator->() const { return Get(); }
-    R& operator*() const { return *Get(); }
+    // Dereferencing an empty handle is a programming error and fails loudly.
+    R* operator->() const { return &**this; }
+    R& operator*() const {
+        R* resource = Get();
+        if (resource == nullptr) {
+            throw std::logic_error("ResourceHandle: an empty handle was dereferenced");
+        }
+        return *resource;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     // The path the resource was loaded from (empty for an empty handle).
     const std::string& Path() const {
