@@ -61,14 +61,21 @@ void ResourceCache::DestroyEntry(const Key& key) {
 
 std::size_t ResourceCache::UnloadUnused() {
     std::size_t unloaded = 0;
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second->Users == 0) {
-            it->second->FreeResource();
-            delete it->second;
-            it = _entries.erase(it);
-            ++unloaded;
-        } else {
-            ++it;
+    // Freeing one resource can release the last handle to another (a material to its texture),
+    // so sweep until a pass frees nothing.
+    for (bool freedAny = true; freedAny;) {
+        freedAny = false;
+        for (auto it = _entries.begin(); it != _entries.end();) {
+            if (it->second->Users == 0) {
+                detail::ResourceEntry* entry = it->second;
+                it = _entries.erase(it);
+                entry->FreeResource();
+                delete entry;
+                ++unloaded;
+                freedAny = true;
+            } else {
+                ++it;
+            }
         }
     }
     return unloaded;

@@ -121,6 +121,24 @@ TEST_F(ResourceCacheTest, TypesAreKeptApartUnderTheSamePath) {
     EXPECT_EQ(cache.LoadedCount(), 2u);
 }
 
+// A resource that holds another (a material and its texture).
+struct Framed {
+    ResourceHandle<Picture> Inner;
+};
+
+TEST_F(ResourceCacheTest, UnloadingAResourceReleasesWhatItHeldInTheSameSweep) {
+    cache.RegisterLoader<Framed>([this](std::string_view path) {
+        auto framed = std::make_unique<Framed>();
+        framed->Inner = cache.Load<Picture>(std::string(path) + "/Inner");
+        return framed;
+    });
+    cache.Load<Framed>("Frames/Gold");
+    EXPECT_EQ(Picture::Alive, 1);
+    EXPECT_EQ(cache.UnloadUnused(), 2u);
+    EXPECT_EQ(Picture::Alive, 0);
+    EXPECT_EQ(cache.LoadedCount(), 0u);
+}
+
 TEST(ResourceCacheLifetimeTest, HandleOutlivingTheCacheStillFreesItsResource) {
     Picture::Alive = 0;
     ResourceHandle<Picture> survivor;
