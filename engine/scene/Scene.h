@@ -39,7 +39,8 @@ public:
 
     // Hooks the component passes into the loop's phases and its notices. On low memory the
     // components hear it first (so they can let go of what they hold), then `resources`, when
-    // given, unloads whatever nothing uses any more.
+    // given, unloads whatever nothing uses any more. The loop must outlive the scene (or the
+    // scene be detached first): make the loop, then the resource cache, then the scene.
     void Attach(MainLoop& loop, ResourceCache* resources = nullptr);
     void Detach();
 
