@@ -1,0 +1,137 @@
+#include "engine/scene/FieldCodec.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/scene/EulerAngles.h"
+
+namespace tessera::engine {
+
+namespace detail {
+
+std::string Quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+bool ReadReferencePath(const nlohmann::json& value, const BindContext& context, std::string& path) {
+    if (value.is_null()) {
+        return false;
+    }
+    if (!value.is_string()) {
+        context.Fail("expected a path inside the template, got " + value.dump());
+    }
+    path = value.get<std::string>();
+    if (context.DryRun && context.PathExists && !context.PathExists(path)) {
+        throw MissingObjectError(context.Describe() + ": no object at " + Quote(path) + " in the template");
+    }
+    return true;
+}
+
+SceneObject& ResolveReference(const std::string& path, const BindContext& context) {
+    if (context.Root == nullptr) {
+        throw MissingObjectError(context.Describe() +
+                                 ": references to objects are only allowed in templates");
+    }
+    Transform* found = context.Root->GetTransform().Find(path);
+    if (found == nullptr) {
+        throw MissingObjectError(context.Describe() + ": no object at " + Quote(path) + " in the template");
+    }
+    return found->Object();
+}
+
+float ReadFloat(const nlohmann::json& value, const BindContext& context) {
+    if (!value.is_number()) {
+        context.Fail("expected a number, got " + value.dump());
+    }
+    return value.get<float>();
+}
+
+void ReadFloats(const nlohmann::json& value, const BindContext& context, float* out, int count,
+                const char* names) {
+    if (value.is_array()) {
+        if (static_cast<int>(value.size()) != count) {
+            context.Fail("expected " + std::to_string(count) + " numbers, got " + value.dump());
+        }
+        for (int i = 0; i < count; ++i) {
+            out[i] = ReadFloat(value[static_cast<std::size_t>(i)], context);
+        }
+        return;
+    }
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items()) {
+            const std::string_view allowed(names, static_cast<std::size_t>(count));
+            if (key.size() != 1 || allowed.find(key[0]) == std::string_view::npos) {
+                context.Fail("unknown component " + Quote(key) + " (expected " + std::string(allowed) + ")");
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string key(1, names[i]);
+            if (!value.contains(key)) {
+                context.Fail("missing component " + Quote(key) + " in " + value.dump());
+            }
+            out[i] = ReadFloat(value[key], context);
+        }
+        return;
+    }
+    context.Fail("expected " + std::to_string(count) + " numbers, got " + value.dump());
+}
+
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+Color ReadHexColor(const std::string& text, const BindContext& context) {
+    if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) {
+        context.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Quote(text));
+    }
+    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) {
+            context.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Quote(text));
+        }
+        channels[c] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+}  // namespace
+
+Color ReadColor(const nlohmann::json& value, const BindContext& context) {
+    Color color(1.0f);
+    if (value.is_string()) {
+        return ReadHexColor(value.get<std::string>(), context);
+    }
+    if (value.is_array() && value.size() == 3) {
+        ReadFloats(value, context, &color.x, 3, "rgb");
+        return color;
+    }
+    if (value.is_object() && value.contains("x")) {
+        ReadFloats(value, context, &color.x, 4, "xyzw");
+        return color;
+    }
+    if (value.is_object() && !value.contains("a")) {
+        ReadFloats(value, context, &color.x, 3, "rgb");
+        return color;
+    }
+    ReadFloats(value, context, &color.x, 4, "rgba");
+    return color;
+}
+
+}  // namespace detail
+
+void ReadRotationField(Quaternion& out, const nlohmann::json& value, const BindContext& context) {
+    Vector3 degrees(0.0f);
+    detail::ReadFloats(value, context, &degrees.x, 3, "xyz");
+    out = QuaternionFromEuler(degrees);
+}
+
+}  // namespace tessera::engine
