@@ -3,6 +3,12 @@
 // depth. The build runs it into the build tree's resources, which the game searches before the
 // authored ones, so the shipped shapes always match this tool.
 //
+// Meshes: the face in the x-z plane with +y towards the camera (the piece view shows mesh
+// (x, y, z) at board (x, z, -y) at rotation 0), a cell of 2 x 2 units around the origin, tabs
+// 0.5 beyond it, 0.06 thick. Texture coordinates are uv = (x, z) in mesh units, centred on the
+// cell: a shader turns uv by "_Angle", scales it by "_TexScale" (0.5) and adds 0.5 to get 0..1
+// across the cell, then applies "_Offset" and "_Tiling". Details in PieceMesh.h.
+//
 //   piecegen --out <resources folder> [--preview <picture.png>]
 #include <cstdio>
 #include <exception>
