@@ -90,8 +90,8 @@ AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> byte
 }
 
 Task<AudioClip> AudioClip::LoadAsync(std::string path, AudioClipKind kind) {
-    // The worker gets its own copies, made outside the lambda: g++ 12 mishandles a lambda inside a
-    // coroutine that copies the coroutine's parameters.
+    // The job is a named local, not a temporary inside the co_await expression: g++ 12 destroys
+    // such a temporary twice when it owns memory (its captured strings).
     auto job = [file = FindClip(path), name = std::string(path)] { return ReadClip(file, name); };
     std::vector<unsigned char> bytes = co_await WorkerPool::Current().RunAsync(std::move(job));
     co_return FromBytes(std::move(path), std::move(bytes), kind);
