@@ -1,0 +1,50 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <stdexcept>
+
+#include "engine/audio/detail/MixerSession.h"
+#include "engine/runtime/Log.h"
+
+namespace tessera::engine {
+
+namespace {
+AudioDevice* g_current = nullptr;
+}
+
+AudioDevice::AudioDevice(AudioDeviceOptions options) {
+    if (g_current != nullptr) {
+        throw std::logic_error("AudioDevice::AudioDevice(): an audio device is already open");
+    }
+    _session = detail::MixerSession::OpenOrShare(
+        detail::MixerOptions{options.Frequency, options.Channels, options.ChunkSize});
+    if (_session->IsMuted()) {
+        Log::Warning("AudioDevice: no sound device could be opened (" + _session->Failure() +
+                     "); the game runs muted");
+    }
+    g_current = this;
+}
+
+AudioDevice::~AudioDevice() {
+    g_current = nullptr;
+}
+
+AudioDevice& AudioDevice::Current() {
+    if (g_current == nullptr) {
+        throw std::logic_error("AudioDevice::Current(): no audio device exists");
+    }
+    return *g_current;
+}
+
+bool AudioDevice::HasCurrent() {
+    return g_current != nullptr;
+}
+
+bool AudioDevice::IsMuted() const {
+    return _session->IsMuted();
+}
+
+const std::string& AudioDevice::DriverName() const {
+    return _session->DriverName();
+}
+
+}  // namespace tessera::engine

@@ -1,0 +1,101 @@
+#include "engine/audio/AudioSource.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/detail/AudioClipData.h"
+#include "engine/audio/detail/MixerSession.h"
+
+namespace tessera::engine {
+
+AudioSource::AudioSource() : AudioSource(AudioDevice::Current()) {}
+
+AudioSource::AudioSource(AudioDevice& device) : _session(device.Session()) {
+    _channel = _session->AllocateChannel();
+    ApplyVolume();
+}
+
+AudioSource::~AudioSource() {
+    Stop();
+    _session->ReleaseChannel(_channel);
+}
+
+void AudioSource::SetClip(AudioClip clip) {
+    if (clip == _clip) {
+        return;
+    }
+    Stop();
+    _clip = std::move(clip);
+}
+
+void AudioSource::Play(AudioClip clip) {
+    SetClip(std::move(clip));
+    Play();
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (_clip.IsSilent() || IsMuted()) {
+        return;
+    }
+    const auto& data = *_clip.Data();
+    if (data.Music != nullptr) {
+        // Mix_PlayMusic replaces whatever stream played, so its source no longer owns it.
+        if (Mix_PlayMusic(data.Music, _loop ? -1 : 1) == 0) {
+            _session->SetMusicOwner(this);
+        }
+    } else {
+        Mix_PlayChannel(_channel, data.Chunk, _loop ? -1 : 0);
+    }
+    ApplyVolume();
+}
+
+void AudioSource::Stop() {
+    if (IsMuted()) {
+        return;
+    }
+    if (OwnsMusic()) {
+        Mix_HaltMusic();
+        _session->SetMusicOwner(nullptr);
+    }
+    Mix_HaltChannel(_channel);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (IsMuted() || _clip.IsSilent()) {
+        return false;
+    }
+    if (_clip.Data()->Music != nullptr) {
+        return OwnsMusic() && Mix_PlayingMusic() != 0;
+    }
+    return Mix_Playing(_channel) != 0;
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() const {
+    if (IsMuted()) {
+        return;
+    }
+    const int level = static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME));
+    Mix_Volume(_channel, level);
+    if (OwnsMusic()) {
+        Mix_VolumeMusic(level);
+    }
+}
+
+bool AudioSource::OwnsMusic() const {
+    return _session->MusicOwner() == this;
+}
+
+bool AudioSource::IsMuted() const {
+    return _session->IsMuted();
+}
+
+}  // namespace tessera::engine

@@ -1,0 +1,40 @@
+#pragma once
+// The mixer objects behind an AudioClip. Device code only.
+#include <SDL_mixer.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/detail/MixerSession.h"
+
+namespace tessera::engine::detail {
+
+class AudioClipData {
+public:
+    AudioClipData(std::shared_ptr<MixerSession> session, std::string name, AudioClipKind kind)
+        : Session(std::move(session)), Name(std::move(name)), Kind(kind) {}
+    ~AudioClipData() {
+        // Freeing halts the clip wherever it plays; the session is still open, as we hold it.
+        if (Chunk != nullptr) {
+            Mix_FreeChunk(Chunk);
+        }
+        if (Music != nullptr) {
+            Mix_FreeMusic(Music);
+        }
+    }
+    AudioClipData(const AudioClipData&) = delete;
+    AudioClipData& operator=(const AudioClipData&) = delete;
+
+    // Declared first so it is released last.
+    std::shared_ptr<MixerSession> Session;
+    std::string Name;
+    AudioClipKind Kind;
+    Mix_Chunk* Chunk = nullptr;
+    // A stream reads these bytes while it plays, so they live as long as the music.
+    std::vector<unsigned char> EncodedBytes;
+    Mix_Music* Music = nullptr;
+};
+
+}  // namespace tessera::engine::detail

@@ -1,0 +1,54 @@
+#pragma once
+// The opened mixer, shared by the device, its clips and its sources: it closes only when the last
+// of them is gone, so a clip or source that outlives the device never frees into a closed mixer.
+// A muted session never opened anything.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessera::engine {
+class AudioSource;
+}
+
+namespace tessera::engine::detail {
+
+struct MixerOptions {
+    int Frequency = 44100;
+    int Channels = 2;
+    int ChunkSize = 2048;
+};
+
+class MixerSession {
+public:
+    // Opens the mixer; when that fails the session is muted and Failure() says why.
+    explicit MixerSession(const MixerOptions& options);
+    ~MixerSession();
+    MixerSession(const MixerSession&) = delete;
+    MixerSession& operator=(const MixerSession&) = delete;
+
+    // The live session, if any (one mixer per process).
+    static std::shared_ptr<MixerSession> Live();
+    static std::shared_ptr<MixerSession> OpenOrShare(const MixerOptions& options);
+
+    bool IsMuted() const { return !_open; }
+    const std::string& Failure() const { return _failure; }
+    const std::string& DriverName() const { return _driver; }
+
+    // A mixer channel for one source's own use; -1 when muted.
+    int AllocateChannel();
+    void ReleaseChannel(int channel);
+
+    // The one music stream of the mixer belongs to the source that last played music on it.
+    AudioSource* MusicOwner() const { return _musicOwner; }
+    void SetMusicOwner(AudioSource* owner) { _musicOwner = owner; }
+
+private:
+    bool _open = false;
+    bool _sdlAudio = false;
+    std::string _failure;
+    std::string _driver;
+    std::vector<bool> _channelsInUse;
+    AudioSource* _musicOwner = nullptr;
+};
+
+}  // namespace tessera::engine::detail

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/MainLoop.h"
+#include "engine/runtime/Resources.h"
+#include "tests/engine/audio/SineWave.h"
+
+using namespace tessera::engine;
+using tessera::engine::testing::Bytes;
+using tessera::engine::testing::SineWaveWav;
+using tessera::engine::testing::WriteBytes;
+
+namespace {
+class AudioClipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        device.emplace();
+        ASSERT_FALSE(device->IsMuted());
+        root = std::filesystem::temp_directory_path() /
+               ("tessera-audio-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root);
+        Resources::SetRoots({root});
+    }
+    void TearDown() override {
+        Resources::SetRoots({});
+        std::filesystem::remove_all(root);
+    }
+
+    std::optional<AudioDevice> device;
+    std::filesystem::path root;
+};
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+}  // namespace
+
+TEST_F(AudioClipTest, LoadsWavFromResourcesByPathWithoutExtension) {
+    WriteBytes(root / "Sounds" / "Beep.wav", SineWaveWav(0.25));
+    const AudioClip clip = AudioClip::Load("Sounds/Beep");
+    EXPECT_TRUE(clip.IsValid());
+    EXPECT_FALSE(clip.IsSilent());
+    EXPECT_EQ(clip.Name(), "Sounds/Beep");
+    EXPECT_EQ(clip.Kind(), AudioClipKind::Sample);
+    EXPECT_NEAR(clip.Length(), 0.25, 0.01);
+}
+
+TEST_F(AudioClipTest, ClipsFromBytesAsSampleOrStream) {
+    for (const AudioClipKind kind : {AudioClipKind::Sample, AudioClipKind::Stream}) {
+        const AudioClip clip = AudioClip::FromBytes("Music/Theme", SineWaveWav(0.5), kind);
+        EXPECT_FALSE(clip.IsSilent());
+        EXPECT_EQ(clip.Kind(), kind);
+        EXPECT_NEAR(clip.Length(), 0.5, 0.01) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(AudioClipTest, MissingResourceNamesThePath) {
+    EXPECT_THROW(AudioClip::Load("Sounds/Nothing"), AssetNotFoundError);
+    EXPECT_NE(MessageOf([] { AudioClip::Load("Sounds/Nothing"); }).find("Sounds/Nothing"), std::string::npos);
+}
+
+TEST_F(AudioClipTest, DamagedClipGivesAnErrorNamingTheResource) {
+    auto truncatedHeader = SineWaveWav(0.1);
+    truncatedHeader.resize(20);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {{"not audio", Bytes("this is not a sound at all, just some text")},
+                          {"cut inside the header", truncatedHeader},
+                          {"empty", {}}};
+    for (const Case& c : cases) {
+        WriteBytes(root / "Sounds" / "Broken.wav", c.bytes);
+        for (const AudioClipKind kind : {AudioClipKind::Sample, AudioClipKind::Stream}) {
+            const std::string message = MessageOf([&] { AudioClip::Load("Sounds/Broken", kind); });
+            EXPECT_NE(message.find("Can't decode audio clip \"Sounds/Broken\""), std::string::npos)
+                << c.what << " / kind " << static_cast<int>(kind) << ": " << message;
+        }
+    }
+}
+
+TEST_F(AudioClipTest, BackgroundLoadingCompletesOnTheMainThread) {
+    WriteBytes(root / "Sounds" / "Voice.wav", SineWaveWav(0.3));
+    MainLoopOptions options;
+    options.FixedFrameStep = 1.0f / 60.0f;
+    MainLoop loop(options);
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id resumedOn;
+    AudioClip loaded;
+    auto load = [&]() -> Task<> {
+        loaded = co_await AudioClip::LoadAsync("Sounds/Voice");
+        resumedOn = std::this_thread::get_id();
+    };
+    Task<> task = load();
+    EXPECT_FALSE(task.IsCompleted()) << "the file is read on a worker";
+    for (int frame = 0; frame < 500 && !task.IsCompleted(); ++frame) {
+        loop.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(resumedOn, mainThread);
+    EXPECT_NEAR(loaded.Length(), 0.3, 0.01);
+    EXPECT_EQ(loaded.Name(), "Sounds/Voice");
+}
+
+TEST_F(AudioClipTest, BackgroundLoadingOfAMissingClipFails) {
+    MainLoop loop;
+    Task<AudioClip> task = AudioClip::LoadAsync("Sounds/Nothing");
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_THROW(task.GetResult(), AssetNotFoundError);
+}

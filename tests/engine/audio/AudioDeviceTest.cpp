@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/runtime/Log.h"
+#include "tests/engine/audio/SineWave.h"
+
+using namespace tessera::engine;
+using tessera::engine::testing::SineWaveWav;
+
+namespace {
+// Sets SDL_AUDIODRIVER for one test and puts the old value back.
+class ScopedAudioDriver {
+public:
+    explicit ScopedAudioDriver(const char* driver) {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
+            _old = old;
+        }
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~ScopedAudioDriver() {
+        if (_old) {
+            setenv("SDL_AUDIODRIVER", _old->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+int Warnings(const LogCapture& log) {
+    int count = 0;
+    for (const auto& line : log.Lines()) {
+        count += line.Level == LogLevel::Warning ? 1 : 0;
+    }
+    return count;
+}
+}  // namespace
+
+TEST(AudioDeviceTest, OpensWithTheDummyDriver) {
+    ScopedAudioDriver driver("dummy");
+    LogCapture log;
+    AudioDevice device;
+    EXPECT_FALSE(device.IsMuted());
+    EXPECT_EQ(device.DriverName(), "dummy");
+    EXPECT_EQ(&AudioDevice::Current(), &device);
+    EXPECT_EQ(Warnings(log), 0);
+}
+
+TEST(AudioDeviceTest, DeviceThatCannotOpenRunsMutedWithOneWarning) {
+    ScopedAudioDriver driver("nonexistent");
+    LogCapture log;
+    AudioDevice device;
+    EXPECT_TRUE(device.IsMuted());
+    EXPECT_EQ(device.DriverName(), "");
+
+    // Everything still works, silently, and says nothing more.
+    AudioClip clip = AudioClip::FromBytes("Sounds/Beep", SineWaveWav(0.5));
+    AudioClip music = AudioClip::FromBytes("Music/Theme", SineWaveWav(0.5), AudioClipKind::Stream);
+    EXPECT_TRUE(clip.IsSilent());
+    EXPECT_EQ(clip.Name(), "Sounds/Beep");
+    AudioSource effects;
+    AudioSource musicSource;
+    effects.SetVolume(0.5f);
+    effects.Play(clip);
+    musicSource.Play(music);
+    EXPECT_FALSE(effects.IsPlaying());
+    EXPECT_FALSE(musicSource.IsPlaying());
+    EXPECT_TRUE(effects.IsMuted());
+    EXPECT_EQ(effects.Volume(), 0.5f);
+    effects.Stop();
+
+    EXPECT_EQ(Warnings(log), 1);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_TRUE(log.Contains("runs muted"));
+}
+
+TEST(AudioDeviceTest, OneDeviceAtATime) {
+    ScopedAudioDriver driver("dummy");
+    AudioDevice device;
+    EXPECT_THROW(AudioDevice second, std::logic_error);
+}
+
+TEST(AudioDeviceTest, ClipsNeedADevice) {
+    ASSERT_FALSE(AudioDevice::HasCurrent());
+    EXPECT_THROW(AudioClip::FromBytes("Sounds/Beep", SineWaveWav(0.1)), std::logic_error);
+}
