@@ -1,9 +1,9 @@
 #pragma once
 // An axis-aligned box by centre and half extents: a mesh's bounds in its own space, used to cull
 // draws against a camera's view box.
-#include "engine/runtime/Vector.h"
-
 #include <cmath>
+
+#include "engine/runtime/Vector.h"
 
 namespace tessera::engine {
 

@@ -1,9 +1,8 @@
 #include "engine/render/Camera.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace tessera::engine {
 
@@ -49,7 +48,8 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
     const RectInt pixels = PixelRect();
     const float w = pixels.Width > 0 ? static_cast<float>(pixels.Width) : 1.0f;
     const float h = pixels.Height > 0 ? static_cast<float>(pixels.Height) : 1.0f;
-    return {(screen.x - static_cast<float>(pixels.X)) / w, (screen.y - static_cast<float>(pixels.Y)) / h, screen.z};
+    return {(screen.x - static_cast<float>(pixels.X)) / w, (screen.y - static_cast<float>(pixels.Y)) / h,
+            screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {

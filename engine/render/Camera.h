@@ -6,10 +6,10 @@
 // point is the distance in front of the camera in world units.
 // Stacking: the renderer draws cameras by Depth, lowest first. A base camera clears colour and
 // depth; an overlay (ClearFlags DepthOnly) keeps the picture below and clears depth only.
+#include <cstdint>
+
 #include "engine/render/Rect.h"
 #include "engine/runtime/Vector.h"
-
-#include <cstdint>
 
 namespace tessera::engine {
 
@@ -56,8 +56,12 @@ public:
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
-    Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+    Vector3 ScreenToWorldPoint(Vector3 screen) const {
+        return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+    }
+    Vector3 WorldToScreenPoint(Vector3 world) const {
+        return ViewportToScreenPoint(WorldToViewportPoint(world));
+    }
 
 private:
     int _targetWidth = 1280;

@@ -20,7 +20,7 @@ struct DrawItem {
     // Blended items of a lower sorting order draw first, whatever their depth.
     int SortingOrder = 0;
     bool Clipped = false;
-    RectInt Clip;  // target pixels, origin bottom-left; used when Clipped
+    RectInt Clip{};  // target pixels, origin bottom-left; used when Clipped
 };
 
 }  // namespace tessera::engine

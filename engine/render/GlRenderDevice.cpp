@@ -1,14 +1,14 @@
 #include "engine/render/GlRenderDevice.h"
 
-#include "engine/runtime/Errors.h"
-#include "engine/runtime/Window.h"
-
 #include <GLES3/gl3.h>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Window.h"
 
 namespace tessera::engine {
 
@@ -48,8 +48,12 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
     return shader;
 }
 
-GLint GlFilter(TextureFilter filter) { return filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR; }
-GLint GlWrap(TextureWrap wrap) { return wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+GLint GlFilter(TextureFilter filter) {
+    return filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+}
+GLint GlWrap(TextureWrap wrap) {
+    return wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
 
 }  // namespace
 
@@ -125,14 +129,16 @@ int GlRenderDevice::UniformLocation(DeviceHandle program, std::string_view name)
     return location;
 }
 
-DeviceHandle GlRenderDevice::CreateMesh(std::span<const float> vertices, std::span<const std::uint32_t> indices) {
+DeviceHandle GlRenderDevice::CreateMesh(std::span<const float> vertices,
+                                        std::span<const std::uint32_t> indices) {
     MeshObjects objects;
     glGenVertexArrays(1, &objects.VertexArray);
     glGenBuffers(1, &objects.VertexBuffer);
     glGenBuffers(1, &objects.IndexBuffer);
     glBindVertexArray(objects.VertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, objects.VertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.IndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
                  GL_STATIC_DRAW);
@@ -266,7 +272,9 @@ void GlRenderDevice::Clear(bool color, const Color& value, bool depth) {
     }
 }
 
-void GlRenderDevice::SetRenderState(const RenderState& state) { ApplyState(state, false); }
+void GlRenderDevice::SetRenderState(const RenderState& state) {
+    ApplyState(state, false);
+}
 
 void GlRenderDevice::ApplyState(const RenderState& state, bool force) {
     if (force || state.Blend != _state.Blend) {

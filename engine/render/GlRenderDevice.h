@@ -1,11 +1,11 @@
 #pragma once
 // The OpenGL ES 3.0 device. Needs the GL context of a Window current on the calling (main) thread.
 // It keeps a shadow of the GL state it set so that redundant calls never reach the driver.
-#include "engine/render/IRenderDevice.h"
-
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/IRenderDevice.h"
 
 namespace tessera::engine {
 

@@ -14,9 +14,13 @@ std::vector<IRenderDevice*>& LiveDevices() {
 std::uint64_t g_nextSerial = 1;
 }  // namespace
 
-IRenderDevice::IRenderDevice() : _serial(g_nextSerial++) { LiveDevices().push_back(this); }
+IRenderDevice::IRenderDevice() : _serial(g_nextSerial++) {
+    LiveDevices().push_back(this);
+}
 
-IRenderDevice::~IRenderDevice() { std::erase(LiveDevices(), this); }
+IRenderDevice::~IRenderDevice() {
+    std::erase(LiveDevices(), this);
+}
 
 IRenderDevice* IRenderDevice::FromSerial(std::uint64_t serial) {
     for (IRenderDevice* device : LiveDevices()) {

@@ -4,13 +4,13 @@
 // records calls for logic tests and benchmarks. Resources (Shader, Mesh, Texture) upload
 // themselves to a device on first use and remember which device holds them by its serial, so a
 // resource outliving its device simply forgets its handle.
-#include "engine/render/Rect.h"
-#include "engine/runtime/Vector.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/render/Rect.h"
+#include "engine/runtime/Vector.h"
 
 namespace tessera::engine {
 
@@ -78,7 +78,8 @@ public:
     virtual int UniformLocation(DeviceHandle program, std::string_view name) = 0;
 
     // Vertices interleaved as VertexFloats floats each; triangles as index triples.
-    virtual DeviceHandle CreateMesh(std::span<const float> vertices, std::span<const std::uint32_t> indices) = 0;
+    virtual DeviceHandle CreateMesh(std::span<const float> vertices,
+                                    std::span<const std::uint32_t> indices) = 0;
     virtual void DestroyMesh(DeviceHandle mesh) = 0;
 
     // RGBA8 texels, rows in the order given (the first row is the bottom one, v = 0); no mipmaps.

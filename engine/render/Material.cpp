@@ -37,7 +37,9 @@ Material& Material::operator=(const Material& other) {
     return *this;
 }
 
-void Material::SetShader(Shader* shader) { _shader = shader; }
+void Material::SetShader(Shader* shader) {
+    _shader = shader;
+}
 
 MaterialValue& Material::ValueFor(int id) {
     for (MaterialValue& value : _values) {
@@ -84,22 +86,42 @@ const Texture* Material::FirstTexture() const {
     return nullptr;
 }
 
-void Material::SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToId(name), value); }
-void Material::SetFloat(int id, float value) { ValueFor(id).Value = Vector4(value, 0.0f, 0.0f, 0.0f); }
-void Material::SetVector(std::string_view name, const Vector4& value) { SetVector(Shader::PropertyToId(name), value); }
-void Material::SetVector(int id, const Vector4& value) { ValueFor(id).Value = value; }
-void Material::SetColor(std::string_view name, const Color& value) { SetColor(Shader::PropertyToId(name), value); }
-void Material::SetColor(int id, const Color& value) { ValueFor(id).Value = value; }
-void Material::SetTexture(std::string_view name, Texture* texture) { SetTexture(Shader::PropertyToId(name), texture); }
-void Material::SetTexture(int id, Texture* texture) { SlotFor(id).Value = texture; }
+void Material::SetFloat(std::string_view name, float value) {
+    SetFloat(Shader::PropertyToId(name), value);
+}
+void Material::SetFloat(int id, float value) {
+    ValueFor(id).Value = Vector4(value, 0.0f, 0.0f, 0.0f);
+}
+void Material::SetVector(std::string_view name, const Vector4& value) {
+    SetVector(Shader::PropertyToId(name), value);
+}
+void Material::SetVector(int id, const Vector4& value) {
+    ValueFor(id).Value = value;
+}
+void Material::SetColor(std::string_view name, const Color& value) {
+    SetColor(Shader::PropertyToId(name), value);
+}
+void Material::SetColor(int id, const Color& value) {
+    ValueFor(id).Value = value;
+}
+void Material::SetTexture(std::string_view name, Texture* texture) {
+    SetTexture(Shader::PropertyToId(name), texture);
+}
+void Material::SetTexture(int id, Texture* texture) {
+    SlotFor(id).Value = texture;
+}
 void Material::SetTextureScale(std::string_view name, Vector2 scale) {
     SetTextureScale(Shader::PropertyToId(name), scale);
 }
-void Material::SetTextureScale(int id, Vector2 scale) { SlotFor(id).Scale = scale; }
+void Material::SetTextureScale(int id, Vector2 scale) {
+    SlotFor(id).Scale = scale;
+}
 void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
     SetTextureOffset(Shader::PropertyToId(name), offset);
 }
-void Material::SetTextureOffset(int id, Vector2 offset) { SlotFor(id).Offset = offset; }
+void Material::SetTextureOffset(int id, Vector2 offset) {
+    SlotFor(id).Offset = offset;
+}
 
 Vector4 Material::GetVector(int id) const {
     if (const MaterialValue* value = FindValue(id)) {
@@ -113,9 +135,15 @@ Vector4 Material::GetVector(int id) const {
     return Vector4(0.0f);
 }
 
-float Material::GetFloat(std::string_view name) const { return GetVector(Shader::PropertyToId(name)).x; }
-Vector4 Material::GetVector(std::string_view name) const { return GetVector(Shader::PropertyToId(name)); }
-Color Material::GetColor(std::string_view name) const { return GetVector(Shader::PropertyToId(name)); }
+float Material::GetFloat(std::string_view name) const {
+    return GetVector(Shader::PropertyToId(name)).x;
+}
+Vector4 Material::GetVector(std::string_view name) const {
+    return GetVector(Shader::PropertyToId(name));
+}
+Color Material::GetColor(std::string_view name) const {
+    return GetVector(Shader::PropertyToId(name));
+}
 
 Texture* Material::GetTexture(std::string_view name) const {
     const MaterialTextureSlot* slot = FindTextureSlot(Shader::PropertyToId(name));

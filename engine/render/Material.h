@@ -5,13 +5,13 @@
 // slots; plain vector properties such as "_Tiling" and "_Offset" are separate values. Copying a
 // material makes an independent instance with its own id: a renderer's own material that can
 // change without touching the objects that share the original.
-#include "engine/render/IRenderDevice.h"
-#include "engine/runtime/Vector.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/IRenderDevice.h"
+#include "engine/runtime/Vector.h"
 
 namespace tessera::engine {
 

@@ -1,14 +1,14 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/runtime/Errors.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Resources.h"
-
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
+
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
 
 namespace tessera::engine {
 
@@ -23,7 +23,8 @@ struct ObjCorner {
 
 struct ObjCornerHash {
     std::size_t operator()(const ObjCorner& c) const {
-        return static_cast<std::size_t>(c.Position) * 73856093u ^ static_cast<std::size_t>(c.Normal) * 19349663u ^
+        return static_cast<std::size_t>(c.Position) * 73856093u ^
+               static_cast<std::size_t>(c.Normal) * 19349663u ^
                static_cast<std::size_t>(c.TexCoord) * 83492791u;
     }
 };
@@ -35,7 +36,9 @@ std::uint32_t Mesh::NextId() {
     return next++;
 }
 
-Mesh::~Mesh() { ReleaseDevice(); }
+Mesh::~Mesh() {
+    ReleaseDevice();
+}
 
 std::unique_ptr<Mesh> Mesh::Load(std::string_view path) {
     const auto file = Resources::Find(path, {".obj"});
@@ -188,13 +191,13 @@ void Mesh::RecalculateBounds() {
 std::string Mesh::Problem() const {
     const std::size_t count = _positions.size();
     auto mismatch = [&](std::size_t size, const char* what) {
-        return size != 0 && size != count ? std::to_string(size) + " " + what + " for " + std::to_string(count) +
-                                                " positions"
-                                          : std::string();
+        return size != 0 && size != count
+                   ? std::to_string(size) + " " + what + " for " + std::to_string(count) + " positions"
+                   : std::string();
     };
-    for (const std::string& problem : {mismatch(_normals.size(), "normals"),
-                                       mismatch(_texCoords.size(), "texture coordinates"),
-                                       mismatch(_colors.size(), "colours")}) {
+    for (const std::string& problem :
+         {mismatch(_normals.size(), "normals"), mismatch(_texCoords.size(), "texture coordinates"),
+          mismatch(_colors.size(), "colours")}) {
         if (!problem.empty()) {
             return problem;
         }

@@ -3,15 +3,15 @@
 // position, or none), triangles as index triples, and bounds kept up to date with the positions.
 // Loaded from Wavefront OBJ resources (the piece meshes under Meshes/Puzzle) or built in code
 // (quads for sprites and the interface). Uploaded to a device on first draw and after changes.
-#include "engine/render/Bounds.h"
-#include "engine/render/IRenderDevice.h"
-#include "engine/render/Rect.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/IRenderDevice.h"
+#include "engine/render/Rect.h"
 
 namespace tessera::engine {
 

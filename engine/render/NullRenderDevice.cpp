@@ -57,7 +57,9 @@ DeviceHandle NullRenderDevice::CreateMesh(std::span<const float>, std::span<cons
     return handle;
 }
 
-void NullRenderDevice::DestroyMesh(DeviceHandle mesh) { _meshes.erase(mesh); }
+void NullRenderDevice::DestroyMesh(DeviceHandle mesh) {
+    _meshes.erase(mesh);
+}
 
 DeviceHandle NullRenderDevice::CreateTexture(const TextureDesc& desc, const std::uint8_t*) {
     const DeviceHandle handle = _nextHandle++;
@@ -101,7 +103,8 @@ void NullRenderDevice::SetScissor(const RectInt* rect) {
 void NullRenderDevice::Clear(bool color, const Color& value, bool depth) {
     ++_stats.Clears;
     if (Recording) {
-        _calls.push_back({.Kind = DeviceCallKind::Clear, .Value = value, .ClearColor = color, .ClearDepth = depth});
+        _calls.push_back(
+            {.Kind = DeviceCallKind::Clear, .Value = value, .ClearColor = color, .ClearDepth = depth});
     }
 }
 
@@ -131,7 +134,8 @@ void NullRenderDevice::RecordUniform(int location, const Vector4& value, const M
     if (!Recording) {
         return;
     }
-    DeviceCall call{.Kind = DeviceCallKind::Uniform, .Program = _program, .Location = location, .Value = value};
+    DeviceCall call{
+        .Kind = DeviceCallKind::Uniform, .Program = _program, .Location = location, .Value = value};
     if (static_cast<std::size_t>(location) < _uniformNames.size()) {
         call.UniformName = &_uniformNames[static_cast<std::size_t>(location)];
     }
@@ -144,14 +148,18 @@ void NullRenderDevice::RecordUniform(int location, const Vector4& value, const M
 void NullRenderDevice::SetUniform(int location, int value) {
     RecordUniform(location, Vector4(static_cast<float>(value), 0, 0, 0), nullptr);
 }
-void NullRenderDevice::SetUniform(int location, float value) { RecordUniform(location, Vector4(value, 0, 0, 0), nullptr); }
+void NullRenderDevice::SetUniform(int location, float value) {
+    RecordUniform(location, Vector4(value, 0, 0, 0), nullptr);
+}
 void NullRenderDevice::SetUniform(int location, const Vector2& value) {
     RecordUniform(location, Vector4(value, 0, 0), nullptr);
 }
 void NullRenderDevice::SetUniform(int location, const Vector3& value) {
     RecordUniform(location, Vector4(value, 0), nullptr);
 }
-void NullRenderDevice::SetUniform(int location, const Vector4& value) { RecordUniform(location, value, nullptr); }
+void NullRenderDevice::SetUniform(int location, const Vector4& value) {
+    RecordUniform(location, value, nullptr);
+}
 void NullRenderDevice::SetUniform(int location, const Matrix4x4& value) {
     RecordUniform(location, Vector4(0.0f), &value);
 }
@@ -172,7 +180,8 @@ void NullRenderDevice::DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) {
     ++_stats.DrawCalls;
     _stats.Triangles += indexCount / 3;
     if (Recording) {
-        _calls.push_back({.Kind = DeviceCallKind::Draw, .Handle = mesh, .Program = _program, .Count = indexCount});
+        _calls.push_back(
+            {.Kind = DeviceCallKind::Draw, .Handle = mesh, .Program = _program, .Count = indexCount});
     }
 }
 

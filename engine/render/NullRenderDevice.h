@@ -2,12 +2,12 @@
 // A device without a GPU: hands out handles, counts everything in Stats() and, when Recording is
 // on, keeps the calls in order so tests can check what the renderer asked for. Uniform locations
 // are given out per program and name, so a recorded uniform call can be read back by name.
-#include "engine/render/IRenderDevice.h"
-
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/render/IRenderDevice.h"
 
 namespace tessera::engine {
 
@@ -25,17 +25,17 @@ enum class DeviceCallKind {
 
 struct DeviceCall {
     DeviceCallKind Kind;
-    DeviceHandle Handle = 0;      // program, texture or mesh
-    DeviceHandle Program = 0;     // the program in use (uniforms, draws)
-    int Location = -1;            // uniform location or texture unit
+    DeviceHandle Handle = 0;   // program, texture or mesh
+    DeviceHandle Program = 0;  // the program in use (uniforms, draws)
+    int Location = -1;         // uniform location or texture unit
     const std::string* UniformName = nullptr;
-    Vector4 Value{0.0f};          // uniform value (scalars in x), clear colour
-    Matrix4x4 Matrix{1.0f};       // matrix uniforms
-    RectInt Rect{};               // viewport, scissor
+    Vector4 Value{0.0f};     // uniform value (scalars in x), clear colour
+    Matrix4x4 Matrix{1.0f};  // matrix uniforms
+    RectInt Rect{};          // viewport, scissor
     RenderState State{};
     bool ClearColor = false;
     bool ClearDepth = false;
-    std::uint32_t Count = 0;      // indices drawn
+    std::uint32_t Count = 0;  // indices drawn
 };
 
 class NullRenderDevice final : public IRenderDevice {

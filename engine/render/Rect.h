@@ -1,9 +1,9 @@
 #pragma once
 // Axis-aligned rectangles: Rect in floats (viewports in 0..1, sprite rectangles in pixels),
 // RectInt in whole pixels (viewport and clip rectangles on the render target, origin bottom-left).
-#include "engine/runtime/Vector.h"
-
 #include <algorithm>
+
+#include "engine/runtime/Vector.h"
 
 namespace tessera::engine {
 
@@ -17,7 +17,9 @@ struct Rect {
     Vector2 Size() const { return {Width, Height}; }
     float XMax() const { return X + Width; }
     float YMax() const { return Y + Height; }
-    bool Contains(Vector2 point) const { return point.x >= X && point.x < XMax() && point.y >= Y && point.y < YMax(); }
+    bool Contains(Vector2 point) const {
+        return point.x >= X && point.x < XMax() && point.y >= Y && point.y < YMax();
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

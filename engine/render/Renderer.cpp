@@ -1,13 +1,13 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-
-#include <algorithm>
-#include <bit>
 
 namespace tessera::engine {
 
@@ -68,7 +68,8 @@ void Renderer::Render(std::span<Camera* const> cameras, std::span<const DrawItem
     for (std::size_t i = 1; i < _cameras.size(); ++i) {
         Camera* camera = _cameras[i];
         std::size_t j = i;
-        while (j > 0 && (_cameras[j - 1] == nullptr || (camera != nullptr && camera->Depth < _cameras[j - 1]->Depth))) {
+        while (j > 0 && (_cameras[j - 1] == nullptr ||
+                         (camera != nullptr && camera->Depth < _cameras[j - 1]->Depth))) {
             _cameras[j] = _cameras[j - 1];
             --j;
         }
@@ -98,7 +99,8 @@ void Renderer::RenderCamera(Camera& camera, std::span<const DrawItem> items) {
     }
     Collect(camera, items);
     const Matrix4x4 viewProjection = camera.ViewProjectionMatrix();
-    std::sort(_opaque.begin(), _opaque.end(), [](const Visible& a, const Visible& b) { return OpaqueBefore(a, b); });
+    std::sort(_opaque.begin(), _opaque.end(),
+              [](const Visible& a, const Visible& b) { return OpaqueBefore(a, b); });
     std::sort(_blended.begin(), _blended.end(),
               [](const Visible& a, const Visible& b) { return BlendedBefore(a, b); });
     for (const Visible& visible : _opaque) {
@@ -206,7 +208,8 @@ void Renderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, const
     ++_stats.DrawCalls;
 }
 
-void Renderer::ApplyMaterial(const Material& material, const Shader& shader, const std::vector<int>& locations) {
+void Renderer::ApplyMaterial(const Material& material, const Shader& shader,
+                             const std::vector<int>& locations) {
     const std::vector<ShaderProperty>& properties = shader.Properties();
     for (std::size_t i = 0; i < properties.size(); ++i) {
         const ShaderProperty& property = properties[i];
@@ -242,7 +245,8 @@ void Renderer::ApplyMaterial(const Material& material, const Shader& shader, con
             }
             case ShaderPropertyRole::Texture: {
                 const MaterialTextureSlot* slot = material.FindTextureSlot(property.Id);
-                DeviceHandle texture = slot != nullptr && slot->Value != nullptr ? slot->Value->Upload(_device) : 0;
+                DeviceHandle texture =
+                    slot != nullptr && slot->Value != nullptr ? slot->Value->Upload(_device) : 0;
                 _device.BindTexture(property.TextureUnit, texture != 0 ? texture : WhiteTexture());
                 break;
             }

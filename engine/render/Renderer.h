@@ -5,12 +5,12 @@
 // back; blended items after them, by sorting order and then back to front. Device state is only
 // set when it changes. All working lists are kept between frames, so a steady scene allocates
 // nothing per frame.
-#include "engine/render/DrawItem.h"
-#include "engine/render/IRenderDevice.h"
-
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "engine/render/DrawItem.h"
+#include "engine/render/IRenderDevice.h"
 
 namespace tessera::engine {
 

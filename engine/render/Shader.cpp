@@ -1,11 +1,11 @@
 #include "engine/render/Shader.h"
 
+#include <sstream>
+#include <unordered_map>
+
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
-
-#include <sstream>
-#include <unordered_map>
 
 namespace tessera::engine {
 
@@ -26,9 +26,9 @@ constexpr std::string_view ScaleOffsetSuffix = "_ScaleOffset";
 
 bool TypeFromGlsl(const std::string& word, ShaderPropertyType& type) {
     static const std::pair<const char*, ShaderPropertyType> types[] = {
-        {"int", ShaderPropertyType::Int},         {"float", ShaderPropertyType::Float},
-        {"vec2", ShaderPropertyType::Float2},    {"vec3", ShaderPropertyType::Float3},
-        {"vec4", ShaderPropertyType::Float4},    {"mat4", ShaderPropertyType::Matrix4},
+        {"int", ShaderPropertyType::Int},          {"float", ShaderPropertyType::Float},
+        {"vec2", ShaderPropertyType::Float2},      {"vec3", ShaderPropertyType::Float3},
+        {"vec4", ShaderPropertyType::Float4},      {"mat4", ShaderPropertyType::Matrix4},
         {"sampler2D", ShaderPropertyType::Texture}};
     for (const auto& [name, value] : types) {
         if (word == name) {
@@ -69,8 +69,9 @@ int Shader::PropertyToId(std::string_view name) {
 const std::string& Shader::PropertyName(int id) {
     static const std::string none;
     const PropertyNames& names = Names();
-    return id >= 0 && static_cast<std::size_t>(id) < names.Names.size() ? names.Names[static_cast<std::size_t>(id)]
-                                                                        : none;
+    return id >= 0 && static_cast<std::size_t>(id) < names.Names.size()
+               ? names.Names[static_cast<std::size_t>(id)]
+               : none;
 }
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource, std::string vertexFile,
@@ -84,7 +85,9 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
     ParseProperties();
 }
 
-Shader::~Shader() { ReleaseDevice(); }
+Shader::~Shader() {
+    ReleaseDevice();
+}
 
 std::unique_ptr<Shader> Shader::Load(std::string_view path) {
     std::string vertexFile;

@@ -9,22 +9,22 @@
 // A "// default ..." comment gives the value a material that does not set the property draws
 // with; without one it is zero. Property names are interned once as ids (PropertyToId) so that
 // hot code never hashes strings.
-#include "engine/render/IRenderDevice.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/IRenderDevice.h"
+
 namespace tessera::engine {
 
 enum class ShaderPropertyType { Int, Float, Float2, Float3, Float4, Matrix4, Texture };
 
 enum class ShaderPropertyRole {
-    Value,          // a material's float, vector or colour
-    Texture,        // a material's texture slot
-    ScaleOffset,    // the scale and offset of the slot named by SlotId
+    Value,        // a material's float, vector or colour
+    Texture,      // a material's texture slot
+    ScaleOffset,  // the scale and offset of the slot named by SlotId
     ModelViewProjection,
     ObjectToWorld,
 };
@@ -42,8 +42,8 @@ struct ShaderProperty {
 class Shader {
 public:
     // Sources with the files they came from (named in compile errors).
-    Shader(std::string name, std::string vertexSource, std::string fragmentSource, std::string vertexFile = {},
-           std::string fragmentFile = {});
+    Shader(std::string name, std::string vertexSource, std::string fragmentSource,
+           std::string vertexFile = {}, std::string fragmentFile = {});
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;

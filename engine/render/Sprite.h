@@ -2,11 +2,11 @@
 // A rectangle of a texture shown at a world size: rectangle in texture pixels (origin
 // bottom-left, like the texels), pivot in 0..1 of the rectangle, and a number of texture pixels
 // per world unit. The texture is not owned: whoever made the sprite keeps both and destroys both.
+#include <memory>
+
 #include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Rect.h"
-
-#include <memory>
 
 namespace tessera::engine {
 

@@ -1,10 +1,10 @@
 #include "engine/render/Texture.h"
 
+#include <cstring>
+
 #include "engine/render/detail/StbImage.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
-
-#include <cstring>
 
 namespace tessera::engine {
 
@@ -15,8 +15,12 @@ std::size_t g_liveBytes = 0;
 std::uint32_t g_nextId = 1;
 }  // namespace
 
-int Texture::LiveCount() { return g_liveCount; }
-std::size_t Texture::LiveMemoryBytes() { return g_liveBytes; }
+int Texture::LiveCount() {
+    return g_liveCount;
+}
+std::size_t Texture::LiveMemoryBytes() {
+    return g_liveBytes;
+}
 
 void Texture::CheckSize(int width, int height, std::size_t bytes) {
     if (width <= 0) {
@@ -42,7 +46,9 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, TextureO
     g_liveBytes += MemoryBytes();
 }
 
-Texture::~Texture() { Destroy(); }
+Texture::~Texture() {
+    Destroy();
+}
 
 std::unique_ptr<Texture> Texture::Load(std::string_view path, TextureOptions options) {
     const auto file = Resources::Find(path, {".png"});
@@ -71,7 +77,8 @@ std::unique_ptr<Texture> Texture::Load(std::string_view path, TextureOptions opt
 }
 
 std::size_t Texture::MemoryBytes() const {
-    return _destroyed ? 0 : static_cast<std::size_t>(_desc.Width) * static_cast<std::size_t>(_desc.Height) * 4;
+    return _destroyed ? 0
+                      : static_cast<std::size_t>(_desc.Width) * static_cast<std::size_t>(_desc.Height) * 4;
 }
 
 void Texture::SetFilter(TextureFilter filter) {

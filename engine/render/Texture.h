@@ -4,8 +4,6 @@
 // upright. The texels stay in memory until the texture first reaches a device, then only there.
 // Destroy() frees it at once (the picture cache evicts this way); the live count and memory figure
 // say how many textures exist and how much texel memory they hold.
-#include "engine/render/IRenderDevice.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/IRenderDevice.h"
 
 namespace tessera::engine {
 
