@@ -76,6 +76,21 @@ GlRenderDevice::~GlRenderDevice() {
     }
 }
 
+void GlRenderDevice::InvalidateState() {
+    _program = 0;
+    _boundMesh = 0;
+    std::fill(std::begin(_boundTextures), std::end(_boundTextures), 0u);
+    _activeUnit = -1;
+    _viewport = {-1, -1, -1, -1};
+    _scissor = {-1, -1, -1, -1};
+    _scissorOn = false;
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    ApplyState(_state, true);
+}
+
 DeviceHandle GlRenderDevice::CreateProgram(const ProgramSource& source) {
     const GLuint vertex = CompileStage(GL_VERTEX_SHADER, source.VertexSource, source.VertexFile);
     GLuint fragment = 0;

@@ -16,6 +16,9 @@ public:
     explicit GlRenderDevice(Window& window);
     ~GlRenderDevice() override;
 
+    // Forgets the shadowed GL state, for when other code (a debug overlay) drew with GL directly.
+    void InvalidateState();
+
     DeviceHandle CreateProgram(const ProgramSource& source) override;
     void DestroyProgram(DeviceHandle program) override;
     int UniformLocation(DeviceHandle program, std::string_view name) override;

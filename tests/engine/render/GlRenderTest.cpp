@@ -97,6 +97,7 @@ protected:
 TEST_F(GlRenderTest, AsymmetricSceneShowsRightUpAndNearerInFront) {
     for (bool nearMaterialFirst : {false, true}) {
         SCOPED_TRACE(nearMaterialFirst ? "near drawn first" : "far drawn first");
+        _device.InvalidateState();  // the second pass starts from forgotten GL state
         auto nearMaterial = nearMaterialFirst ? Colored(Yellow) : nullptr;
         auto farMaterial = Colored(Blue);
         if (!nearMaterial) {
