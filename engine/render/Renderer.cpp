@@ -13,7 +13,7 @@ namespace tessera::engine {
 
 namespace {
 
-// Orders float depths as unsigned integers would (for keys); not needed for the plain compare.
+// A render queue as the top bits of a sort key: -32768..32767 shifted to 0..65535.
 std::uint64_t QueueBits(int queue) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::clamp(queue, -32768, 32767) + 32768));
 }
