@@ -1,0 +1,79 @@
+#pragma once
+// The OpenGL ES 3.0 device. Needs the GL context of a Window current on the calling (main) thread.
+// It keeps a shadow of the GL state it set so that redundant calls never reach the driver.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/IRenderDevice.h"
+
+namespace tessera::engine {
+
+class Window;
+
+class GlRenderDevice final : public IRenderDevice {
+public:
+    explicit GlRenderDevice(Window& window);
+    ~GlRenderDevice() override;
+
+    // Forgets the shadowed GL state, for when other code (a debug overlay) drew with GL directly.
+    void InvalidateState();
+
+    DeviceHandle CreateProgram(const ProgramSource& source) override;
+    void DestroyProgram(DeviceHandle program) override;
+    int UniformLocation(DeviceHandle program, std::string_view name) override;
+
+    DeviceHandle CreateMesh(std::span<const float> vertices, std::span<const std::uint32_t> indices) override;
+    void DestroyMesh(DeviceHandle mesh) override;
+
+    DeviceHandle CreateTexture(const TextureDesc& desc, const std::uint8_t* rgba) override;
+    void UpdateTexture(DeviceHandle texture, const TextureDesc& desc, const std::uint8_t* rgba) override;
+    void DestroyTexture(DeviceHandle texture) override;
+
+    void SetViewport(const RectInt& rect) override;
+    void SetScissor(const RectInt* rect) override;
+    void Clear(bool color, const Color& value, bool depth) override;
+    void SetRenderState(const RenderState& state) override;
+
+    void UseProgram(DeviceHandle program) override;
+    void SetUniform(int location, int value) override;
+    void SetUniform(int location, float value) override;
+    void SetUniform(int location, const Vector2& value) override;
+    void SetUniform(int location, const Vector3& value) override;
+    void SetUniform(int location, const Vector4& value) override;
+    void SetUniform(int location, const Matrix4x4& value) override;
+    void BindTexture(int unit, DeviceHandle texture) override;
+
+    void DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) override;
+
+private:
+    struct MeshObjects {
+        std::uint32_t VertexArray = 0;
+        std::uint32_t VertexBuffer = 0;
+        std::uint32_t IndexBuffer = 0;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using LocationCache = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
+
+    static constexpr int MaxTextureUnits = 16;
+
+    void ApplyState(const RenderState& state, bool force);
+
+    Window& _window;
+    std::unordered_map<DeviceHandle, LocationCache> _locations;
+    std::unordered_map<DeviceHandle, MeshObjects> _meshes;
+    DeviceHandle _nextMesh = 1;
+    DeviceHandle _program = 0;
+    DeviceHandle _boundMesh = 0;
+    DeviceHandle _boundTextures[MaxTextureUnits] = {};
+    int _activeUnit = 0;
+    RenderState _state;
+    RectInt _viewport{-1, -1, -1, -1};
+    bool _scissorOn = false;
+    RectInt _scissor{-1, -1, -1, -1};
+};
+
+}  // namespace tessera::engine

@@ -1,0 +1,266 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace tessera::engine {
+
+namespace {
+
+// A render queue as the top bits of a sort key: -32768..32767 shifted to 0..65535.
+std::uint64_t QueueBits(int queue) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::clamp(queue, -32768, 32767) + 32768));
+}
+
+bool OpaqueBefore(const auto& a, const auto& b) {
+    if (a.Key != b.Key) {
+        return a.Key < b.Key;
+    }
+    if (a.Material != b.Material) {
+        return a.Material < b.Material;
+    }
+    if (a.Depth != b.Depth) {
+        return a.Depth < b.Depth;  // front to back: fewer covered pixels get shaded twice
+    }
+    return a.Index < b.Index;
+}
+
+bool BlendedBefore(const auto& a, const auto& b) {
+    if (a.Key != b.Key) {
+        return a.Key < b.Key;
+    }
+    if (a.Depth != b.Depth) {
+        return a.Depth > b.Depth;  // back to front, so what is nearer blends over what is behind
+    }
+    return a.Index < b.Index;
+}
+
+}  // namespace
+
+Renderer::Renderer(IRenderDevice& device) : _device(device) {}
+
+Renderer::~Renderer() {
+    if (_white != 0) {
+        _device.DestroyTexture(_white);
+    }
+}
+
+DeviceHandle Renderer::WhiteTexture() {
+    if (_white == 0) {
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        _white = _device.CreateTexture({1, 1, TextureFilter::Point, TextureWrap::Repeat}, white);
+    }
+    return _white;
+}
+
+void Renderer::Render(std::span<Camera* const> cameras, std::span<const DrawItem> items, int targetWidth,
+                      int targetHeight) {
+    _stats = {};
+    _target = {0, 0, targetWidth, targetHeight};
+    _cameras.assign(cameras.begin(), cameras.end());
+    // Insertion sort: stable, allocation-free, and there are only a few cameras.
+    for (std::size_t i = 1; i < _cameras.size(); ++i) {
+        Camera* camera = _cameras[i];
+        std::size_t j = i;
+        while (j > 0 && (_cameras[j - 1] == nullptr ||
+                         (camera != nullptr && camera->Depth < _cameras[j - 1]->Depth))) {
+            _cameras[j] = _cameras[j - 1];
+            --j;
+        }
+        _cameras[j] = camera;
+    }
+    for (Camera* camera : _cameras) {
+        if (camera != nullptr && camera->Enabled) {
+            camera->SetTargetSize(targetWidth, targetHeight);
+            RenderCamera(*camera, items);
+        }
+    }
+}
+
+void Renderer::RenderCamera(Camera& camera, std::span<const DrawItem> items) {
+    const RectInt rect = camera.PixelRect();
+    if (rect.Empty()) {
+        return;
+    }
+    ++_stats.Cameras;
+    _shader = nullptr;
+    _material = nullptr;
+    _device.SetViewport(rect);
+    // A camera covering part of the target clears only its part.
+    SetClip(rect == _target ? nullptr : &rect);
+    if (camera.ClearFlags != CameraClearFlags::Nothing) {
+        _device.Clear(camera.ClearFlags == CameraClearFlags::SolidColor, camera.BackgroundColor, true);
+    }
+    Collect(camera, items);
+    const Matrix4x4 viewProjection = camera.ViewProjectionMatrix();
+    std::sort(_opaque.begin(), _opaque.end(),
+              [](const Visible& a, const Visible& b) { return OpaqueBefore(a, b); });
+    std::sort(_blended.begin(), _blended.end(),
+              [](const Visible& a, const Visible& b) { return BlendedBefore(a, b); });
+    for (const Visible& visible : _opaque) {
+        Draw(items[visible.Index], viewProjection, rect);
+    }
+    for (const Visible& visible : _blended) {
+        Draw(items[visible.Index], viewProjection, rect);
+    }
+}
+
+void Renderer::Collect(const Camera& camera, std::span<const DrawItem> items) {
+    _opaque.clear();
+    _blended.clear();
+    const Matrix4x4 view = camera.WorldToCameraMatrix();
+    const float halfHeight = camera.OrthographicSize;
+    const float halfWidth = camera.OrthographicSize * camera.Aspect();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.Mesh == nullptr || item.Material == nullptr || item.Material->GetShader() == nullptr ||
+            !camera.DrawsLayer(item.Layer)) {
+            continue;
+        }
+        const Bounds box = item.Mesh->GetBounds().Transformed(view * item.World);
+        const Vector3 min = box.Min();
+        const Vector3 max = box.Max();
+        if (max.x < -halfWidth || min.x > halfWidth || max.y < -halfHeight || min.y > halfHeight ||
+            max.z < camera.NearClipPlane || min.z > camera.FarClipPlane) {
+            ++_stats.Culled;
+            continue;
+        }
+        ++_stats.Visible;
+        const Material& material = *item.Material;
+        const auto index = static_cast<std::uint32_t>(i);
+        if (material.Blended) {
+            const std::uint64_t order = static_cast<std::uint32_t>(item.SortingOrder) ^ 0x80000000u;
+            _blended.push_back({QueueBits(material.RenderQueue) << 32 | order, 0, box.Center.z, index});
+        } else {
+            const Texture* texture = material.FirstTexture();
+            const std::uint64_t key = QueueBits(material.RenderQueue) << 48 |
+                                      static_cast<std::uint64_t>(material.GetShader()->Id() & 0xffffu) << 32 |
+                                      (texture != nullptr ? texture->Id() : 0u);
+            _opaque.push_back({key, material.Id(), box.Center.z, index});
+        }
+    }
+}
+
+void Renderer::SetClip(const RectInt* clip) {
+    if (clip == nullptr) {
+        if (_clipOn) {
+            _device.SetScissor(nullptr);
+            _clipOn = false;
+        }
+        return;
+    }
+    if (!_clipOn || *clip != _clip) {
+        _device.SetScissor(clip);
+        _clipOn = true;
+        _clip = *clip;
+    }
+}
+
+void Renderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, const RectInt& cameraRect) {
+    const Material& material = *item.Material;
+    const Shader& shader = *material.GetShader();
+    Shader& mutableShader = const_cast<Shader&>(shader);  // binding caches device state only
+    const DeviceHandle mesh = item.Mesh->TryUpload(_device);
+    if (mesh == 0 || item.Mesh->IndexCount() == 0) {
+        return;
+    }
+    if (&shader != _shader) {
+        const Shader::Binding* binding = mutableShader.TryBind(_device);
+        if (binding == nullptr) {
+            return;
+        }
+        _device.UseProgram(binding->Program);
+        _shader = &shader;
+        _material = nullptr;
+        _modelViewProjection = binding->ModelViewProjection;
+        _objectToWorld = binding->ObjectToWorld;
+        ++_stats.ShaderChanges;
+    }
+    if (&material != _material) {
+        ApplyMaterial(material, shader, mutableShader.TryBind(_device)->Locations);
+        _material = &material;
+        ++_stats.MaterialChanges;
+    }
+    const RenderState state = material.State();
+    if (!_stateKnown || state != _state) {
+        _device.SetRenderState(state);
+        _state = state;
+        _stateKnown = true;
+    }
+    if (item.Clipped) {
+        const RectInt clip = RectInt::Intersect(item.Clip, cameraRect);
+        if (clip.Empty()) {
+            return;
+        }
+        SetClip(&clip);
+    } else {
+        SetClip(cameraRect == _target ? nullptr : &cameraRect);
+    }
+    _device.SetUniform(_modelViewProjection, viewProjection * item.World);
+    _device.SetUniform(_objectToWorld, item.World);
+    _device.DrawMesh(mesh, item.Mesh->IndexCount());
+    ++_stats.DrawCalls;
+}
+
+void Renderer::ApplyMaterial(const Material& material, const Shader& shader,
+                             const std::vector<int>& locations) {
+    const std::vector<ShaderProperty>& properties = shader.Properties();
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        const ShaderProperty& property = properties[i];
+        const int location = locations[i];
+        if (location < 0) {
+            continue;
+        }
+        switch (property.Role) {
+            case ShaderPropertyRole::Value: {
+                const MaterialValue* set = material.FindValue(property.Id);
+                const Vector4 value = set != nullptr ? set->Value : property.Default;
+                switch (property.Type) {
+                    case ShaderPropertyType::Int:
+                        _device.SetUniform(location, static_cast<int>(value.x));
+                        break;
+                    case ShaderPropertyType::Float:
+                        _device.SetUniform(location, value.x);
+                        break;
+                    case ShaderPropertyType::Float2:
+                        _device.SetUniform(location, Vector2(value));
+                        break;
+                    case ShaderPropertyType::Float3:
+                        _device.SetUniform(location, Vector3(value));
+                        break;
+                    case ShaderPropertyType::Float4:
+                        _device.SetUniform(location, value);
+                        break;
+                    case ShaderPropertyType::Matrix4:
+                    case ShaderPropertyType::Texture:
+                        break;
+                }
+                break;
+            }
+            case ShaderPropertyRole::Texture: {
+                const MaterialTextureSlot* slot = material.FindTextureSlot(property.Id);
+                DeviceHandle texture =
+                    slot != nullptr && slot->Value != nullptr ? slot->Value->Upload(_device) : 0;
+                _device.BindTexture(property.TextureUnit, texture != 0 ? texture : WhiteTexture());
+                break;
+            }
+            case ShaderPropertyRole::ScaleOffset: {
+                const MaterialTextureSlot* slot = material.FindTextureSlot(property.SlotId);
+                _device.SetUniform(location, slot != nullptr ? Vector4(slot->Scale, slot->Offset)
+                                                             : Vector4(1.0f, 1.0f, 0.0f, 0.0f));
+                break;
+            }
+            case ShaderPropertyRole::ModelViewProjection:
+            case ShaderPropertyRole::ObjectToWorld:
+                break;
+        }
+    }
+}
+
+}  // namespace tessera::engine

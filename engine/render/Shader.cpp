@@ -1,0 +1,218 @@
+#include "engine/render/Shader.h"
+
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
+
+namespace tessera::engine {
+
+namespace {
+
+struct PropertyNames {
+    std::unordered_map<std::string, int> Ids;
+    std::vector<std::string> Names;
+};
+
+PropertyNames& Names() {
+    static PropertyNames names;
+    return names;
+}
+
+std::uint32_t g_nextShaderId = 1;
+constexpr std::string_view ScaleOffsetSuffix = "_ScaleOffset";
+
+bool TypeFromGlsl(const std::string& word, ShaderPropertyType& type) {
+    static const std::pair<const char*, ShaderPropertyType> types[] = {
+        {"int", ShaderPropertyType::Int},          {"float", ShaderPropertyType::Float},
+        {"vec2", ShaderPropertyType::Float2},      {"vec3", ShaderPropertyType::Float3},
+        {"vec4", ShaderPropertyType::Float4},      {"mat4", ShaderPropertyType::Matrix4},
+        {"sampler2D", ShaderPropertyType::Texture}};
+    for (const auto& [name, value] : types) {
+        if (word == name) {
+            type = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ReadStage(std::string_view path, const char* extension, std::string& file) {
+    const auto found = Resources::Find(path, {extension});
+    if (!found) {
+        throw AssetNotFoundError("Shader not found: " + std::string(path) + extension);
+    }
+    file = found->string();
+    auto text = ReadFile(*found);
+    if (!text) {
+        throw Error("Can't read shader " + file);
+    }
+    return *text;
+}
+
+}  // namespace
+
+int Shader::PropertyToId(std::string_view name) {
+    PropertyNames& names = Names();
+    const std::string key(name);
+    if (auto found = names.Ids.find(key); found != names.Ids.end()) {
+        return found->second;
+    }
+    const int id = static_cast<int>(names.Names.size());
+    names.Names.push_back(key);
+    names.Ids.emplace(key, id);
+    return id;
+}
+
+const std::string& Shader::PropertyName(int id) {
+    static const std::string none;
+    const PropertyNames& names = Names();
+    return id >= 0 && static_cast<std::size_t>(id) < names.Names.size()
+               ? names.Names[static_cast<std::size_t>(id)]
+               : none;
+}
+
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource, std::string vertexFile,
+               std::string fragmentFile)
+    : _id(g_nextShaderId++) {
+    _source.Name = std::move(name);
+    _source.VertexFile = vertexFile.empty() ? _source.Name + ".vert" : std::move(vertexFile);
+    _source.FragmentFile = fragmentFile.empty() ? _source.Name + ".frag" : std::move(fragmentFile);
+    _source.VertexSource = std::move(vertexSource);
+    _source.FragmentSource = std::move(fragmentSource);
+    ParseProperties();
+}
+
+Shader::~Shader() {
+    ReleaseDevice();
+}
+
+std::unique_ptr<Shader> Shader::Load(std::string_view path) {
+    std::string vertexFile;
+    std::string fragmentFile;
+    std::string vertex = ReadStage(path, ".vert", vertexFile);
+    std::string fragment = ReadStage(path, ".frag", fragmentFile);
+    return std::make_unique<Shader>(std::string(path), std::move(vertex), std::move(fragment), vertexFile,
+                                    fragmentFile);
+}
+
+void Shader::ParseProperties() {
+    int nextUnit = 0;
+    for (const std::string* source : {&_source.VertexSource, &_source.FragmentSource}) {
+        std::istringstream lines(*source);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string word;
+            if (!(words >> word) || word != "uniform" || !(words >> word)) {
+                continue;
+            }
+            if (word == "lowp" || word == "mediump" || word == "highp") {
+                words >> word;
+            }
+            ShaderProperty property;
+            std::string name;
+            if (!TypeFromGlsl(word, property.Type) || !(words >> name)) {
+                continue;
+            }
+            while (!name.empty() && (name.back() == ';' || name.back() == ' ')) {
+                name.pop_back();
+            }
+            if (name.empty() || name.find('[') != std::string::npos) {
+                continue;
+            }
+            property.Name = name;
+            property.Id = PropertyToId(name);
+            if (FindProperty(property.Id) != nullptr) {
+                continue;  // declared in both stages
+            }
+            if (const auto comment = line.find("// default"); comment != std::string::npos) {
+                std::istringstream values(line.substr(comment + 10));
+                for (int i = 0; i < 4 && (values >> property.Default[i]); ++i) {
+                }
+            }
+            if (property.Type == ShaderPropertyType::Texture) {
+                property.Role = ShaderPropertyRole::Texture;
+                property.TextureUnit = nextUnit++;
+            } else if (name == "_MVP") {
+                property.Role = ShaderPropertyRole::ModelViewProjection;
+            } else if (name == "_ObjectToWorld") {
+                property.Role = ShaderPropertyRole::ObjectToWorld;
+            } else if (name.size() > ScaleOffsetSuffix.size() && name.ends_with(ScaleOffsetSuffix)) {
+                property.Role = ShaderPropertyRole::ScaleOffset;
+                property.SlotId = PropertyToId(name.substr(0, name.size() - ScaleOffsetSuffix.size()));
+            }
+            _properties.push_back(std::move(property));
+        }
+    }
+}
+
+const ShaderProperty* Shader::FindProperty(int id) const {
+    for (const ShaderProperty& property : _properties) {
+        if (property.Id == id) {
+            return &property;
+        }
+    }
+    return nullptr;
+}
+
+void Shader::ReleaseDevice() {
+    if (_binding.Program != 0) {
+        if (IRenderDevice* device = IRenderDevice::FromSerial(_deviceSerial)) {
+            device->DestroyProgram(_binding.Program);
+        }
+    }
+    _binding = {};
+    _deviceSerial = 0;
+}
+
+const Shader::Binding& Shader::Bind(IRenderDevice& device) {
+    if (_deviceSerial == device.Serial()) {
+        if (_binding.Program == 0) {
+            throw Error(_failure);
+        }
+        return _binding;
+    }
+    ReleaseDevice();
+    _deviceSerial = device.Serial();
+    try {
+        _binding.Program = device.CreateProgram(_source);
+    } catch (const Error& error) {
+        _failure = error.what();
+        throw;
+    }
+    _failure.clear();
+    device.UseProgram(_binding.Program);
+    for (const ShaderProperty& property : _properties) {
+        const int location = device.UniformLocation(_binding.Program, property.Name);
+        _binding.Locations.push_back(location);
+        if (property.Role == ShaderPropertyRole::Texture) {
+            device.SetUniform(location, property.TextureUnit);
+        } else if (property.Role == ShaderPropertyRole::ModelViewProjection) {
+            _binding.ModelViewProjection = location;
+        } else if (property.Role == ShaderPropertyRole::ObjectToWorld) {
+            _binding.ObjectToWorld = location;
+        }
+    }
+    return _binding;
+}
+
+}  // namespace tessera::engine
+
+namespace tessera::engine {
+
+const Shader::Binding* Shader::TryBind(IRenderDevice& device) {
+    if (_deviceSerial == device.Serial()) {
+        return _binding.Program == 0 ? nullptr : &_binding;
+    }
+    try {
+        return &Bind(device);
+    } catch (const Error& error) {
+        Log::Error(error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace tessera::engine

@@ -1,0 +1,78 @@
+#pragma once
+// A 2D texture of RGBA8 texels without mipmaps. Rows are taken in the order given and the first
+// row is the bottom one (v = 0), which is what GL expects: pixels given bottom row first show
+// upright. The texels stay in memory until the texture first reaches a device, then only there.
+// Destroy() frees it at once (the picture cache evicts this way); the live count and memory figure
+// say how many textures exist and how much texel memory they hold.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/IRenderDevice.h"
+
+namespace tessera::engine {
+
+struct TextureOptions {
+    TextureFilter Filter = TextureFilter::Bilinear;
+    TextureWrap Wrap = TextureWrap::Clamp;
+    // Keep the texels after the upload (tests and tools read them back).
+    bool KeepPixels = false;
+};
+
+class Texture {
+public:
+    // rgba holds width * height * 4 bytes, bottom row first; anything else is an argument error.
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, TextureOptions options = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // An image file under resources (PNG), e.g. "Textures/Frame"; AssetNotFoundError naming the
+    // path if there is none, Error if it can't be decoded.
+    static std::unique_ptr<Texture> Load(std::string_view path, TextureOptions options = {});
+
+    static int LiveCount();
+    static std::size_t LiveMemoryBytes();
+
+    std::string Name;
+
+    int Width() const { return _desc.Width; }
+    int Height() const { return _desc.Height; }
+    TextureFilter Filter() const { return _desc.Filter; }
+    TextureWrap Wrap() const { return _desc.Wrap; }
+    void SetFilter(TextureFilter filter);
+    void SetWrap(TextureWrap wrap);
+    std::size_t MemoryBytes() const;
+    std::uint32_t Id() const { return _id; }
+
+    // Replaces all texels (same size rules as the constructor); uploaded again on next use.
+    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // The texels while they are still in memory (before the upload, or kept); empty otherwise.
+    std::span<const std::uint8_t> Pixels() const { return _pixels; }
+
+    // Frees the texels and the device texture; the texture draws as nothing afterwards.
+    void Destroy();
+    bool Destroyed() const { return _destroyed; }
+
+    // The device texture, uploading first if needed; 0 once destroyed.
+    DeviceHandle Upload(IRenderDevice& device);
+
+private:
+    void ReleaseDevice();
+    static void CheckSize(int width, int height, std::size_t bytes);
+
+    TextureDesc _desc;
+    bool _keepPixels;
+    std::vector<std::uint8_t> _pixels;
+    bool _destroyed = false;
+    bool _dirty = true;
+    std::uint64_t _deviceSerial = 0;
+    DeviceHandle _handle = 0;
+    std::uint32_t _id;
+};
+
+}  // namespace tessera::engine

@@ -1,0 +1,11 @@
+#version 300 es
+precision highp float;
+
+uniform vec4 _Color;  // default 1 1 1 1
+
+in vec4 v_Color;
+out vec4 o_Color;
+
+void main() {
+    o_Color = v_Color * _Color;
+}

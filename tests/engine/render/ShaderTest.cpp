@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Shader.h"
+#include "engine/runtime/Errors.h"
+
+using namespace tessera::engine;
+
+TEST(ShaderTest, UniformsBecomePropertiesWithRolesDefaultsAndTextureUnits) {
+    Shader shader("Test/Props",
+                  "uniform mat4 _MVP;\n"
+                  "uniform highp mat4 _ObjectToWorld;\n"
+                  "uniform vec4 _MainTex_ScaleOffset;\n",
+                  "uniform sampler2D _MainTex;\n"
+                  "uniform sampler2D _Mask;\n"
+                  "uniform mediump vec4 _Color;  // default 1 0.5 0.25 1\n"
+                  "uniform float _Angle; // default 2\n"
+                  "uniform vec4 _Tiling;\n"
+                  "uniform mat4 _MVP;\n");
+    struct Expected {
+        const char* Name;
+        ShaderPropertyType Type;
+        ShaderPropertyRole Role;
+        Vector4 Default;
+    };
+    const Expected expected[] = {
+        {"_MVP", ShaderPropertyType::Matrix4, ShaderPropertyRole::ModelViewProjection, {}},
+        {"_ObjectToWorld", ShaderPropertyType::Matrix4, ShaderPropertyRole::ObjectToWorld, {}},
+        {"_MainTex_ScaleOffset", ShaderPropertyType::Float4, ShaderPropertyRole::ScaleOffset, {}},
+        {"_MainTex", ShaderPropertyType::Texture, ShaderPropertyRole::Texture, {}},
+        {"_Mask", ShaderPropertyType::Texture, ShaderPropertyRole::Texture, {}},
+        {"_Color", ShaderPropertyType::Float4, ShaderPropertyRole::Value, {1, 0.5f, 0.25f, 1}},
+        {"_Angle", ShaderPropertyType::Float, ShaderPropertyRole::Value, {2, 0, 0, 0}},
+        {"_Tiling", ShaderPropertyType::Float4, ShaderPropertyRole::Value, {}},
+    };
+    ASSERT_EQ(std::size(expected), shader.Properties().size());  // _MVP once though declared twice
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const ShaderProperty& property = shader.Properties()[i];
+        SCOPED_TRACE(expected[i].Name);
+        EXPECT_EQ(expected[i].Name, property.Name);
+        EXPECT_EQ(Shader::PropertyToId(expected[i].Name), property.Id);
+        EXPECT_EQ(expected[i].Type, property.Type);
+        EXPECT_EQ(expected[i].Role, property.Role);
+        EXPECT_EQ(expected[i].Default, property.Default);
+    }
+    EXPECT_EQ(Shader::PropertyToId("_MainTex"), shader.Properties()[2].SlotId);
+    EXPECT_EQ(0, shader.Properties()[3].TextureUnit);
+    EXPECT_EQ(1, shader.Properties()[4].TextureUnit);
+}
+
+TEST(ShaderTest, PropertyIdsAreStableAndNamedBack) {
+    const int id = Shader::PropertyToId("_BaseMap");
+    EXPECT_EQ(id, Shader::PropertyToId("_BaseMap"));
+    EXPECT_EQ("_BaseMap", Shader::PropertyName(id));
+    EXPECT_EQ("", Shader::PropertyName(-1));
+}
+
+TEST(ShaderTest, ProjectShadersLoadFromResources) {
+    for (const char* path : {"Shaders/Unlit", "Shaders/Textured", "Shaders/VertexColor"}) {
+        SCOPED_TRACE(path);
+        auto shader = Shader::Load(path);
+        EXPECT_EQ(path, shader->Name());
+        ASSERT_NE(nullptr, shader->FindProperty(Shader::PropertyToId("_Color")));
+        EXPECT_EQ(Color(1.0f), shader->FindProperty(Shader::PropertyToId("_Color"))->Default);
+    }
+}
+
+TEST(ShaderTest, MissingShaderNamesTheFile) {
+    try {
+        Shader::Load("Shaders/NoSuchShader");
+        ADD_FAILURE() << "no error";
+    } catch (const AssetNotFoundError& error) {
+        EXPECT_NE(std::string(error.what()).find("Shaders/NoSuchShader.vert"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(ShaderTest, BindingAssignsSamplerUnitsOnceAndIsFreedWithTheShader) {
+    NullRenderDevice device;
+    device.Recording = true;
+    {
+        auto shader = Shader::Load("Shaders/Textured");
+        const Shader::Binding& binding = shader->Bind(device);
+        EXPECT_NE(0u, binding.Program);
+        EXPECT_GE(binding.ModelViewProjection, 0);
+        EXPECT_EQ(binding.Program, shader->Bind(device).Program);
+        const auto uniforms = device.CallsOf(DeviceCallKind::Uniform);
+        ASSERT_EQ(1u, uniforms.size());
+        EXPECT_EQ("_MainTex", *uniforms[0].UniformName);
+        EXPECT_EQ(0.0f, uniforms[0].Value.x);
+        EXPECT_EQ(1, device.LivePrograms());
+    }
+    EXPECT_EQ(0, device.LivePrograms());
+}
