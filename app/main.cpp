@@ -1,4 +1,10 @@
 // The game's entry point: reads the command line, opens the window and runs the frame loop.
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
 #include "app/CommandLine.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/DataDirectory.h"
@@ -8,12 +14,6 @@
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Window.h"
-
-#include <GLES3/gl3.h>
-
-#include <cstdio>
-#include <exception>
-#include <memory>
 
 using namespace tessera;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -40,8 +41,21 @@ public:
     const std::filesystem::path& File() const { return _file; }
 
 private:
+    struct Statements;
+
+    // Opens the file, setting a damaged one aside once and starting over.
+    void Open();
+    // One attempt: connection, integrity check, journal settings, table and statements.
+    void Connect();
+    // Throws a damage error when the file is some other program's database.
+    void CheckLayout();
+    void Close();
+    // Moves the damaged file and the journal files it came with (suffixes) aside and logs why.
+    void SetAside(const std::string& reason, const std::vector<std::string>& journalsFound);
+
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
+    std::unique_ptr<Statements> _statements;
 };
 
 }  // namespace tessera::engine

@@ -1,8 +1,8 @@
 #include "engine/render/Screenshot.h"
 
+#include "engine/render/detail/StbImage.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Window.h"
-#include "engine/render/detail/StbImage.h"
 
 namespace tessera::engine {
 

@@ -10,8 +10,12 @@ void ApplicationNotices::RaisePause(bool paused) {
     EventPause.Invoke(paused);
 }
 
-void ApplicationNotices::RaiseQuit() { EventQuit.Invoke(); }
+void ApplicationNotices::RaiseQuit() {
+    EventQuit.Invoke();
+}
 
-void ApplicationNotices::RaiseLowMemory() { EventLowMemory.Invoke(); }
+void ApplicationNotices::RaiseLowMemory() {
+    EventLowMemory.Invoke();
+}
 
 }  // namespace tessera::engine

@@ -19,7 +19,9 @@ public:
 
     static CancellationToken None() { return {}; }
 
-    bool IsCancellationRequested() const { return _state && _state->cancelled.load(std::memory_order_acquire); }
+    bool IsCancellationRequested() const {
+        return _state && _state->cancelled.load(std::memory_order_acquire);
+    }
     bool CanBeCanceled() const { return _state != nullptr; }
     // Throws OperationCanceledError when cancellation was requested.
     void ThrowIfCancellationRequested() const;

@@ -1,7 +1,5 @@
 #include "engine/runtime/DataDirectory.h"
 
-#include "engine/runtime/Errors.h"
-
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+
+#include "engine/runtime/Errors.h"
 
 namespace tessera::engine {
 
@@ -46,7 +46,9 @@ void DataDirectory::Override(const std::filesystem::path& path) {
     Chosen() = std::filesystem::absolute(path);
 }
 
-void DataDirectory::Reset() { Chosen().reset(); }
+void DataDirectory::Reset() {
+    Chosen().reset();
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
     static std::atomic<unsigned> counter{0};

@@ -14,7 +14,8 @@ public:
 // A value outside the range its parameter accepts.
 class ArgumentOutOfRangeError : public Error {
 public:
-    ArgumentOutOfRangeError(std::string parameterName, const std::string& value, const std::string& message = {});
+    ArgumentOutOfRangeError(std::string parameterName, const std::string& value,
+                            const std::string& message = {});
     const std::string& ParameterName() const { return _parameterName; }
     const std::string& Value() const { return _value; }
 

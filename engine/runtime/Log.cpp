@@ -61,9 +61,15 @@ std::string Timestamp() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
@@ -147,7 +153,9 @@ std::vector<std::string> LogCapture::Errors() const {
     return errors;
 }
 
-int LogCapture::ErrorCount() const { return static_cast<int>(Errors().size()); }
+int LogCapture::ErrorCount() const {
+    return static_cast<int>(Errors().size());
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     std::lock_guard lock(_mutex);

@@ -1,10 +1,10 @@
 #include "engine/runtime/MainLoop.h"
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 
 namespace tessera::engine {
 
@@ -45,7 +45,9 @@ MainLoop& MainLoop::Current() {
     return *g_current;
 }
 
-bool MainLoop::HasCurrent() { return g_current != nullptr; }
+bool MainLoop::HasCurrent() {
+    return g_current != nullptr;
+}
 
 Subscription MainLoop::On(FramePhase phase, std::function<void()> handler) {
     return _phases[static_cast<int>(phase)].Add(std::move(handler));

@@ -2,16 +2,16 @@
 // The frame loop. One frame: input -> pointer dispatch -> fixed steps -> per-frame pass ->
 // tweens -> after-frame pass -> layout -> render -> present. Engine modules hook into the phases;
 // coroutines are resumed by the scheduler inside the fixed steps and the per-frame pass.
-#include "engine/runtime/ApplicationNotices.h"
-#include "engine/runtime/Event.h"
-#include "engine/runtime/Scheduler.h"
-#include "engine/runtime/WorkerPool.h"
-
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
+
+#include "engine/runtime/ApplicationNotices.h"
+#include "engine/runtime/Event.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/WorkerPool.h"
 
 namespace tessera::engine {
 
@@ -21,7 +21,7 @@ enum class FramePhase {
     FixedStep,        // once per fixed step, before the fixed-step coroutines
     Update,           // components' per-frame hook, before the coroutines waiting for a frame
     Tweens,
-    LateUpdate,       // components' after-frame hook
+    LateUpdate,  // components' after-frame hook
     Layout,
     Render,
     Present,

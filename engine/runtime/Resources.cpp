@@ -1,13 +1,13 @@
 #include "engine/runtime/Resources.h"
 
-#include "engine/runtime/Errors.h"
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include <unistd.h>
+#include "engine/runtime/Errors.h"
 
 namespace tessera::engine {
 
@@ -60,11 +60,17 @@ const std::vector<std::filesystem::path>& Resources::Roots() {
     return *roots;
 }
 
-const std::filesystem::path& Resources::Root() { return Roots().back(); }
+const std::filesystem::path& Resources::Root() {
+    return Roots().back();
+}
 
-void Resources::SetRoot(const std::filesystem::path& root) { ChosenRoots() = std::vector{root}; }
+void Resources::SetRoot(const std::filesystem::path& root) {
+    ChosenRoots() = std::vector{root};
+}
 
-void Resources::SetRoots(std::vector<std::filesystem::path> roots) { ChosenRoots() = std::move(roots); }
+void Resources::SetRoots(std::vector<std::filesystem::path> roots) {
+    ChosenRoots() = std::move(roots);
+}
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view path,
                                                      const std::vector<std::string>& extensions) {
@@ -99,8 +105,8 @@ std::string Resources::LoadText(std::string_view path) {
     return *text;
 }
 
-std::optional<std::vector<unsigned char>> Resources::TryLoadBytes(std::string_view path,
-                                                                  const std::vector<std::string>& extensions) {
+std::optional<std::vector<unsigned char>> Resources::TryLoadBytes(
+    std::string_view path, const std::vector<std::string>& extensions) {
     auto file = Find(path, extensions);
     if (!file) {
         return std::nullopt;

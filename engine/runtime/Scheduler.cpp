@@ -1,8 +1,8 @@
 #include "engine/runtime/Scheduler.h"
 
-#include "engine/runtime/Time.h"
-
 #include <stdexcept>
+
+#include "engine/runtime/Time.h"
 
 namespace tessera::engine {
 
@@ -10,7 +10,9 @@ namespace {
 Scheduler* g_current = nullptr;
 }
 
-Scheduler::Scheduler() : _previous(g_current) { g_current = this; }
+Scheduler::Scheduler() : _previous(g_current) {
+    g_current = this;
+}
 
 Scheduler::~Scheduler() {
     if (g_current == this) {
@@ -42,14 +44,18 @@ Scheduler& Scheduler::Current() {
     return *g_current;
 }
 
-bool Scheduler::HasCurrent() { return g_current != nullptr; }
+bool Scheduler::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Scheduler::ScheduleNextFrame(std::coroutine_handle<> handle) {
     // Between frames (start-up, tests), "the next frame" is the one about to run.
     (_inFrame ? _nextFrame : _ready).push_back(handle);
 }
 
-void Scheduler::ScheduleNextFixedStep(std::coroutine_handle<> handle) { _fixed.push_back(handle); }
+void Scheduler::ScheduleNextFixedStep(std::coroutine_handle<> handle) {
+    _fixed.push_back(handle);
+}
 
 void Scheduler::ScheduleAfterSeconds(double seconds, std::coroutine_handle<> handle) {
     _timers.push({Time::GameTime() + seconds, _timerOrder++, _frame, handle});

@@ -51,7 +51,7 @@ private:
     std::vector<std::coroutine_handle<>> _nextFrame;  // registered this frame
     std::vector<std::coroutine_handle<>> _ready;      // resumed in the coming per-frame pass
     std::vector<std::coroutine_handle<>> _fixed;
-    std::vector<std::coroutine_handle<>> _running;    // the batch being resumed (reused storage)
+    std::vector<std::coroutine_handle<>> _running;  // the batch being resumed (reused storage)
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> _timers;
     std::uint64_t _timerOrder = 0;
     std::int64_t _frame = 0;
@@ -62,7 +62,9 @@ private:
 // co_await NextFrame(): resume in the next frame's per-frame pass.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const { Scheduler::Current().ScheduleNextFrame(handle); }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        Scheduler::Current().ScheduleNextFrame(handle);
+    }
     void await_resume() const noexcept {}
 };
 

@@ -1,17 +1,17 @@
 #include "engine/runtime/Settings.h"
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Resources.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
 
 namespace tessera::engine {
 
 namespace {
-void MergeJson(std::map<std::string, std::string>& values, const std::string& text, const std::string& origin) {
+void MergeJson(std::map<std::string, std::string>& values, const std::string& text,
+               const std::string& origin) {
     try {
         const auto json = nlohmann::json::parse(text);
         if (!json.is_object()) {
@@ -95,6 +95,8 @@ void Settings::Set(const std::string& key, std::string value) {
     Values()[key] = std::move(value);
 }
 
-std::string Settings::ApplicationIdentifier() { return GetOr("ApplicationIdentifier", "org.tessera.jigsaw"); }
+std::string Settings::ApplicationIdentifier() {
+    return GetOr("ApplicationIdentifier", "org.tessera.jigsaw");
+}
 
 }  // namespace tessera::engine

@@ -1,8 +1,8 @@
 #include "engine/runtime/SystemServices.h"
 
-#include "engine/runtime/Log.h"
-
 #include <SDL.h>
+
+#include "engine/runtime/Log.h"
 
 namespace tessera::engine {
 

@@ -162,16 +162,13 @@ public:
 
     // A task that is already complete with this value (or, for Task<>, with nothing).
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
+    requires(!std::is_void_v<U>) static Task FromResult(U value) {
         auto state = std::make_shared<detail::TaskState<T>>();
         state->Value.emplace(std::move(value));
         state->Complete();
         return Task(std::move(state));
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
+    static Task CompletedTask() requires std::is_void_v<T> {
         auto state = std::make_shared<detail::TaskState<T>>();
         state->Complete();
         return Task(std::move(state));
@@ -236,7 +233,9 @@ template <class T>
 Task<T> TaskPromise<T>::get_return_object() {
     return Task<T>(this->_state);
 }
-inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(this->_state); }
+inline Task<void> TaskPromise<void>::get_return_object() {
+    return Task<void>(this->_state);
+}
 }  // namespace detail
 
 // Starts a task without waiting for it (the detached-error rule applies).

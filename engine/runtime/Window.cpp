@@ -1,18 +1,39 @@
 #include "engine/runtime/Window.h"
 
-#include "engine/runtime/Errors.h"
-#include "engine/runtime/Log.h"
-
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+
 namespace tessera::engine {
 
 namespace {
 Window* g_current = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps a few allocations until the process ends and is unloaded when SDL shuts
+// video down, which leaves the leak checker with stacks it can't name. Pinning every library that
+// is loaded once the context exists keeps them named, so scripts/lsan.supp can filter the driver.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#endif
 
 [[noreturn]] void Fail(const std::string& what) {
     throw Error("Window: " + what + ": " + SDL_GetError());
@@ -66,12 +87,15 @@ Window::Window(const WindowOptions& options) : _headless(HeadlessRequested(optio
         Fail("can't create an OpenGL ES 3.0 context");
     }
     SDL_GL_MakeCurrent(_window, _context);
+#if defined(__SANITIZE_ADDRESS__)
+    PinLoadedLibraries();
+#endif
     SDL_GL_SetSwapInterval(options.VSync && !_headless ? 1 : 0);
     SDL_GL_GetDrawableSize(_window, &_width, &_height);
     _glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::Info("Window " + std::to_string(_width) + "x" + std::to_string(_height) + " on " + _glVersion + " (" +
-              _glRenderer + ")" + (_headless ? ", headless" : ""));
+    Log::Info("Window " + std::to_string(_width) + "x" + std::to_string(_height) + " on " + _glVersion +
+              " (" + _glRenderer + ")" + (_headless ? ", headless" : ""));
     _previous = g_current;
     g_current = this;
 }
@@ -85,9 +109,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Window* Window::Current() { return g_current; }
+Window* Window::Current() {
+    return g_current;
+}
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(_window, _context);
+}
 
 void Window::PollEvents(ApplicationNotices& notices) {
     SDL_Event event;
@@ -134,7 +162,9 @@ void Window::HandleWindowEvent(const SDL_Event& event, ApplicationNotices& notic
     }
 }
 
-void Window::Present() { SDL_GL_SwapWindow(_window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(_window);
+}
 
 std::vector<std::uint8_t> Window::ReadPixels() const {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(_width) * _height * 4);

@@ -2,12 +2,12 @@
 // The game's window: SDL2 with an OpenGL ES 3.0 context. Headless runs use SDL's offscreen
 // driver (EGL, no X server) and the dummy audio driver. The only engine class besides the
 // render device that talks to SDL's video layer.
-#include "engine/runtime/ApplicationNotices.h"
-#include "engine/runtime/Event.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/runtime/ApplicationNotices.h"
+#include "engine/runtime/Event.h"
 
 union SDL_Event;
 struct SDL_Window;

@@ -47,9 +47,7 @@ public:
     }
 
     // Moves the value out (for move-only results); the job must be complete.
-    T TakeResult()
-        requires(!std::is_void_v<T>)
-    {
+    T TakeResult() requires(!std::is_void_v<T>) {
         if (_state->error) {
             std::rethrow_exception(_state->error);
         }

@@ -1,10 +1,6 @@
 #pragma once
 // A fixed pool of worker threads for file access, storage requests and decoding. Jobs never touch
 // game state; their results are read on the main thread, which polls them once per frame.
-#include "engine/runtime/Scheduler.h"
-#include "engine/runtime/Task.h"
-#include "engine/runtime/WorkerJob.h"
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,6 +8,10 @@
 #include <thread>
 #include <type_traits>
 #include <vector>
+
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/Task.h"
+#include "engine/runtime/WorkerJob.h"
 
 namespace tessera::engine {
 

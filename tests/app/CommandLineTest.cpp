@@ -1,15 +1,15 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "app/CommandLine.h"
+
 using tessera::app::CommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    const CommandLine line = CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--frames", "12",
-                                                 "--screenshot", "out.png", "--fixed-step", "0.02", "--size",
-                                                 "800x600", "--seed", "5"});
+    const CommandLine line =
+        CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--frames", "12", "--screenshot", "out.png",
+                            "--fixed-step", "0.02", "--size", "800x600", "--seed", "5"});
     EXPECT_TRUE(line.Headless);
     EXPECT_EQ(line.DataDir->string(), "/tmp/d");
     EXPECT_EQ(*line.Frames, 12);
@@ -21,9 +21,12 @@ TEST(CommandLineTest, ReadsEveryOption) {
 }
 
 TEST(CommandLineTest, RefusesBadInputWithAMessage) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--size", "800"}, {"--fixed-step", "0"},
-             {"--wat"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--frames"},
+                                                                  {"--frames", "ten"},
+                                                                  {"--frames", "-1"},
+                                                                  {"--size", "800"},
+                                                                  {"--fixed-step", "0"},
+                                                                  {"--wat"}}) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
     }
 }

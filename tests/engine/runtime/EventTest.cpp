@@ -1,8 +1,8 @@
-#include "engine/runtime/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/runtime/Event.h"
 
 using tessera::engine::Event;
 using tessera::engine::Subscription;

@@ -1,12 +1,12 @@
-#include "engine/runtime/MainLoop.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 #include <vector>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/MainLoop.h"
+#include "engine/runtime/Time.h"
 
 using namespace tessera::engine;
 
@@ -27,9 +27,10 @@ TEST(MainLoopTest, PhasesRunInFrameOrder) {
         loop.On(phase, [&seen, phase] { seen.push_back(phase); });
     }
     loop.RunFrame();
-    EXPECT_EQ(seen, (std::vector<FramePhase>{FramePhase::Input, FramePhase::PointerDispatch, FramePhase::FixedStep,
-                                             FramePhase::Update, FramePhase::Tweens, FramePhase::LateUpdate,
-                                             FramePhase::Layout, FramePhase::Render, FramePhase::Present}));
+    EXPECT_EQ(seen,
+              (std::vector<FramePhase>{FramePhase::Input, FramePhase::PointerDispatch, FramePhase::FixedStep,
+                                       FramePhase::Update, FramePhase::Tweens, FramePhase::LateUpdate,
+                                       FramePhase::Layout, FramePhase::Render, FramePhase::Present}));
 }
 
 TEST(MainLoopTest, FixedStepsFollowGameTimeAtSixtyASecond) {

@@ -1,8 +1,8 @@
-#include "engine/runtime/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/runtime/Random.h"
 
 using tessera::engine::Random;
 

@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Time.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <stdexcept>
-#include <string>
 
 using namespace tessera::engine;
 
@@ -21,7 +21,9 @@ MainLoopOptions FixedSteps() {
     return options;
 }
 
-Task<int> Immediate(int value) { co_return value; }
+Task<int> Immediate(int value) {
+    co_return value;
+}
 
 Task<int> AfterFrames(int frames, int value) {
     for (int i = 0; i < frames; ++i) {

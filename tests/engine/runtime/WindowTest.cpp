@@ -1,10 +1,10 @@
-#include "engine/render/Screenshot.h"
-#include "engine/runtime/Window.h"
-
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "engine/render/Screenshot.h"
+#include "engine/runtime/Window.h"
 
 using namespace tessera::engine;
 
