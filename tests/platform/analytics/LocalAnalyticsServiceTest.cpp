@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,21 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
     return lines;
 }
 
+// The line with its leading "time" member taken out; the time must look like 2026-01-02T03:04:05.678Z.
 std::string WithoutTime(const std::string& line) {
-    return std::regex_replace(line, std::regex(R"re(^\{"time":"[^"]*",)re"), "{");
+    const std::string prefix = R"({"time":")";
+    if (line.rfind(prefix, 0) != 0) {
+        return "no leading time: " + line;
+    }
+    const std::string time = line.substr(prefix.size(), 24);
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = time[i] >= '0' && time[i] <= '9';
+        if (shape[i] == 'd' ? !digit : time[i] != shape[i]) {
+            return "bad time " + time;
+        }
+    }
+    return "{" + line.substr(prefix.size() + time.size() + 2);
 }
 
 TEST(LocalAnalyticsServiceTest, EachEventIsOneJsonLineInTheDataDirectory) {
@@ -42,9 +54,6 @@ TEST(LocalAnalyticsServiceTest, EachEventIsOneJsonLineInTheDataDirectory) {
     EXPECT_EQ(WithoutTime(lines[0]), R"({"event":"StartLoadingApp","parameters":{}})");
     EXPECT_EQ(WithoutTime(lines[1]),
               R"({"event":"LevelComplete","parameters":{"Level":"city-1","difficult":"Hard"}})");
-    EXPECT_TRUE(
-        std::regex_search(lines[0], std::regex(R"re(^\{"time":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z",)re")))
-        << lines[0];
 }
 
 TEST(LocalAnalyticsServiceTest, EventsAreAppendedAcrossRunsAndReachTheFileAtOnce) {
