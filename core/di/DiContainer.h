@@ -24,6 +24,9 @@
 #include "core/di/detail/PendingFill.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/TypeName.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tessera::core {
 
@@ -52,6 +55,11 @@ public:
     // Makes a new T, fills it and registers it under T.
     template <class T>
     BindInfo<T> BindSingle();
+
+    // T is a behaviour: a new empty object named like T ("SceneObjectManager") in the current
+    // scene carries a new T, which is filled and registered under T.
+    template <class T>
+    requires std::derived_from<T, engine::Component> BindInfo<T> BindStageSingle();
 
     // The object registered under exactly this type; null, and an error in the log, when none is.
     void* Resolve(const TypeKey& type);
@@ -159,6 +167,15 @@ auto DiContainer::Bind(TGetter getter) {
 template <class T>
 BindInfo<T> DiContainer::BindSingle() {
     return Bind<T>(std::make_unique<T>(), true);
+}
+
+template <class T>
+requires std::derived_from<T, engine::Component> BindInfo<T> DiContainer::BindStageSingle() {
+    engine::SceneObject& holder = engine::Scene::Current().CreateObject(ShortTypeName<T>());
+    T& component = holder.AddComponent<T>();
+    ResolveAll(component);
+    Insert<T>(&component);
+    return BindInfo<T>(*this, &component);
 }
 
 template <class T>
