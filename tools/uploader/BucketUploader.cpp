@@ -71,6 +71,8 @@ BucketUploader::Outcome BucketUploader::UploadOne(const ContentItem& item, std::
     // A service that answers with the MD5 of other bytes stored something else than was sent.
     const std::string storedMd5 = ContentDigest::Md5FromETag(etag);
     if (!storedMd5.empty() && storedMd5 != ContentDigest::Md5Hex(bytes)) {
+        // The object claims our digest, so it would pass as unchanged next time: take it out again.
+        _client.DeleteObject(_bucket, item.Key);
         throw engine::Error("the bucket answered with entity tag " + etag + ", not the MD5 of the file");
     }
     out << "uploaded  " << item.Key << " (" << bytes.size() << " bytes)\n";
