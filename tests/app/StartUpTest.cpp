@@ -101,3 +101,24 @@ TEST_F(StartUpTest, MissingCategoryStopsStartUpWithTheLoadingScreenStillUp) {
     host.Loop().RunFrame();
     EXPECT_TRUE(application->LoadingScreen->ActiveSelf());
 }
+
+TEST_F(StartUpTest, EveryRecordCorruptStillCompletesAndKeepsEveryText) {
+    const std::vector<std::string> keys{"LevelStates",  "SoundState", "EnergyState",
+                                        "PuzzleStates", "Rated",      "Version"};
+    {
+        auto& store = engine::PreferenceStore::Default();
+        for (const auto& key : keys) {
+            store.SetString(key, "{not json " + key);
+        }
+    }
+    engine::LogCapture log;
+    app::GameHost host(Headless());
+    host.Boot();
+    ASSERT_NE(host.Application(), nullptr);
+    EXPECT_TRUE(host.Application()->StartUpCompleted());
+    EXPECT_EQ(log.ErrorCount(), static_cast<int>(keys.size())) << ::testing::PrintToString(log.Errors());
+    auto& store = engine::PreferenceStore::Default();
+    for (const auto& key : keys) {
+        EXPECT_EQ(store.GetString(key + ".corrupt"), "{not json " + key) << key;
+    }
+}
