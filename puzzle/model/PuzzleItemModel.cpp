@@ -21,8 +21,9 @@ PuzzleItemModel::PuzzleItemModel(const puzzle::PuzzleStructItem& puzzleStructIte
         return;  // the failed resolve is logged; the piece has no shape
     }
     for (const auto& type : _itemService->PuzzleItemTypes()) {
-        if (type.Def().Id == puzzleStructItem.PuzzleKey.Id &&
-            type.Rotation() == puzzleStructItem.PuzzleKey.Rotation) {
+        // Rotation first: a cheap test that rules out most shapes before the text is compared.
+        if (type.Rotation() == puzzleStructItem.PuzzleKey.Rotation &&
+            type.Def().Id == puzzleStructItem.PuzzleKey.Id) {
             _puzzleItemType = &type;
             return;
         }

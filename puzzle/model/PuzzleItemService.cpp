@@ -11,6 +11,7 @@ namespace tessera::puzzle {
 void PuzzleItemService::Initialize() {
     _puzzleItemTypes.clear();
     _puzzleItemTypesByConnection.clear();
+    _denseByConnection.fill(nullptr);
     _puzzleCeilWordSize3 = engine::Vector3(0.0f);
     _puzzleCeilWordSize2 = engine::Vector2(0.0f);
 

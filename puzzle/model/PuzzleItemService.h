@@ -2,6 +2,7 @@
 // The catalogue of piece shapes: every preset of the design data expanded into its rotations once at
 // start-up, looked up by exact connector pattern (the generator) or by key (the piece models), and
 // the world size of one grid cell measured from the mesh of the piece without connectors.
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -40,9 +41,16 @@ private:
 
     void MeasureCell();
 
+    // The patterns of the three connector values numbered 0..80 (Up, Left, Down, Right as base-3
+    // digits); -1 for a value outside the enumeration.
+    static int DenseIndex(const PuzzleItemConnectors& connectors);
+
     core::Inject<core::PuzzleBalance> _balance;
     std::vector<PuzzleItemType> _puzzleItemTypes;
     std::unordered_map<PuzzleItemConnectors, const PuzzleItemType*> _puzzleItemTypesByConnection;
+    // The same entries as the map, by DenseIndex: the generator asks once per cell, and this
+    // spares the hashing.
+    std::array<const PuzzleItemType*, 81> _denseByConnection{};
     engine::Vector3 _puzzleCeilWordSize3{0.0f};
     engine::Vector2 _puzzleCeilWordSize2{0.0f};
 };

@@ -4,15 +4,30 @@
 
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Random.h"
-#include "puzzle/model/Orientation2DUtils.h"
-#include "puzzle/model/PuzzleConnectionUtils.h"
 
 namespace tessera::puzzle {
 
 namespace {
 
-constexpr Orientation2D Sides[] = {Orientation2D::Up, Orientation2D::Left, Orientation2D::Down,
-                                   Orientation2D::Right};
+// The sides in visiting order (Up, Left, Down, Right), with the grid step of each (as
+// Orientation2DUtils::Shift gives it), kept here as a table because this loop runs for every side of every
+// cell.
+constexpr engine::Vector2Int Steps[] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+
+// The opposite side, as Orientation2DUtils::Flip: Up <-> Down, Left <-> Right.
+constexpr int Opposite(int side) {
+    return (side + 2) & 3;
+}
+
+// A connector by side value, for the hot loop (the fields in side order, without range checks: the
+// sides come from the table above).
+PuzzleConnector& On(PuzzleItemConnectors& connectors, int side) {
+    PuzzleConnector* fields[] = {&connectors.Up, &connectors.Left, &connectors.Down, &connectors.Right};
+    return *fields[side];
+}
+PuzzleConnector On(const PuzzleItemConnectors& connectors, int side) {
+    return On(const_cast<PuzzleItemConnectors&>(connectors), side);
+}
 
 }  // namespace
 
@@ -31,19 +46,22 @@ PuzzleStruct PuzzleStructGenerator::Generate(engine::Vector2Int size) const {
         for (int y = 0; y < size.y; ++y) {
             const engine::Vector2Int cell{x, y};
             PuzzleGeneratorItem item = items[static_cast<std::size_t>(GetLineIndex(cell, size))];
-            for (const Orientation2D side : Sides) {
-                const engine::Vector2Int neighbour = cell + Orientation2DUtils::Shift(side);
+            for (int side = 0; side < 4; ++side) {
+                const engine::Vector2Int neighbour = cell + Steps[side];
                 PuzzleConnector connector;
                 if (IsOutOfRange(neighbour, size)) {
                     connector = PuzzleConnector::None;
                 } else if (const auto& done = items[static_cast<std::size_t>(GetLineIndex(neighbour, size))];
                            done.Generate) {
-                    connector =
-                        PuzzleConnectionUtils::Flip(done.Connectors.Get(Orientation2DUtils::Flip(side)));
+                    // A finished neighbour inside the grid holds In or Out on the shared side,
+                    // never None, so the complement always exists.
+                    connector = On(done.Connectors, Opposite(side)) == PuzzleConnector::In
+                                    ? PuzzleConnector::Out
+                                    : PuzzleConnector::In;
                 } else {
                     connector = static_cast<PuzzleConnector>(engine::Random::Range(0, 2));
                 }
-                item.Connectors.Set(side, connector);
+                On(item.Connectors, side) = connector;
             }
             item.Generate = true;
             items[static_cast<std::size_t>(GetLineIndex(cell, size))] = item;
