@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Errors.h"
+
 namespace tessera::levels {
 
 namespace {
@@ -17,6 +19,9 @@ core::LevelState* FirstStateOf(core::LevelStateList& states, const std::string& 
 LevelService::LevelService() : _stateService(std::make_unique<LevelStateService>()) {}
 
 void LevelService::Initialize() {
+    if (_balance == nullptr) {
+        throw engine::MissingObjectError("LevelService::Initialize(): no PuzzleBalance was injected");
+    }
     _categoryModels.Clear();
     _levelModels.clear();
     _stateService->Initialize();

@@ -25,6 +25,10 @@ std::unique_ptr<core::LevelState> NewLockedState(const std::string& id) {
 }  // namespace
 
 void LevelStateService::Initialize() {
+    if (_gameSaveService == nullptr || _puzzleBalance == nullptr) {
+        throw engine::MissingObjectError(
+            "LevelStateService::Initialize(): the save store or the design data was not injected");
+    }
     _adapter = &_gameSaveService->LevelStates();
     core::LevelStateList& states = _adapter->Data();
     // Null records in a hand-edited save would break every later reader; they carry nothing.

@@ -7,6 +7,10 @@
 namespace tessera::puzzle {
 
 void PuzzleSaveService::Initialize() {
+    if (_saveService == nullptr) {
+        throw engine::MissingObjectError(
+            "PuzzleSaveService::Initialize(): no PuzzleGameSaveService was injected");
+    }
     _puzzleStates = &_saveService->PuzzleStates();
 }
 

@@ -9,6 +9,9 @@
 namespace tessera::puzzle {
 
 void PuzzleItemService::Initialize() {
+    if (_balance == nullptr) {
+        throw engine::MissingObjectError("PuzzleItemService::Initialize(): no PuzzleBalance was injected");
+    }
     _puzzleItemTypes.clear();
     _puzzleItemTypesByConnection.clear();
     _denseByConnection.fill(nullptr);
