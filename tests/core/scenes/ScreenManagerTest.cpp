@@ -113,11 +113,12 @@ TEST_F(ScreenManagerTest, ShowAtTopHidesOverlaysAndGoBackDoesNotBringThemBack) {
 }
 
 TEST_F(ScreenManagerTest, ShowingCallsOnShowBeforeActivatingAndHidingOnHideAfter) {
-    std::vector<std::string> seen;
     auto& levels = screens->GetScreen<LevelsScreen>();
     journal.Lines.clear();
     screens->ShowAtTop(levels);
     EXPECT_THAT(journal.Lines, ElementsAre("HomeScreen hide", "LevelsScreen show"));
+    EXPECT_FALSE(levels.ActiveWhenShown);
+    EXPECT_FALSE(home->ActiveWhenHidden);
 }
 
 TEST_F(ScreenManagerTest, ScreenShowAsksItsManager) {

@@ -36,14 +36,22 @@ class RecordingScreen : public ScreenViewModel, public IShowable, public IHidabl
     TESSERA_INJECT_MEMBERS(RecordingScreen, ScreenViewModel, _journal)
 
 public:
-    void OnShow() override { Write("show"); }
-    void OnHide() override { Write("hide"); }
+    void OnShow() override {
+        ActiveWhenShown = Object().ActiveSelf();
+        Write("show");
+    }
+    void OnHide() override {
+        ActiveWhenHidden = Object().ActiveSelf();
+        Write("hide");
+    }
     void Initialize() override {
         ++InitializeCount;
         Write("init");
     }
     bool Filled() const { return static_cast<bool>(_journal); }
     int InitializeCount = 0;
+    bool ActiveWhenShown = false;
+    bool ActiveWhenHidden = true;
 
 private:
     void Write(const std::string& what) {
