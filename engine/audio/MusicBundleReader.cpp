@@ -72,9 +72,13 @@ std::vector<std::uint8_t> MusicBundleReader::Read(std::size_t index) const {
     }
     std::vector<std::uint8_t> data(_entries[index].Size);
     const zip_int64_t read = zip_fread(file, data.data(), data.size());
-    const std::string reason = read < 0 ? zip_file_strerror(file) : "";
+    // libzip compares the checksum only when a read reaches the end of the entry, so read once
+    // more: it must find the end, or fail when the entry's bytes were changed.
+    std::uint8_t beyond = 0;
+    const zip_int64_t extra = read < 0 ? 0 : zip_fread(file, &beyond, 1);
+    const std::string reason = read < 0 || extra < 0 ? zip_file_strerror(file) : "";
     zip_fclose(file);
-    if (read < 0 || static_cast<std::uint64_t>(read) != data.size()) {
+    if (read < 0 || extra != 0 || static_cast<std::uint64_t>(read) != data.size()) {
         throw Error(_entries[index].Name + ": damaged entry " + reason);
     }
     return data;
