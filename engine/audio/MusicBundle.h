@@ -35,7 +35,8 @@ public:
     AudioClip LoadClip(std::size_t index) const;
     // Every clip in playlist order: the entries are read on a worker, the clips made on the main
     // thread in a later frame. A clip that doesn't decode is left out with an error naming it, so
-    // one bad track does not cost the others.
+    // one bad track does not cost the others. The bundle must outlive the task (the game keeps it
+    // for the whole run).
     Task<std::vector<AudioClip>> LoadAllClipsAsync() const;
 
 private:

@@ -44,6 +44,7 @@ public:
     Launch(const std::string& bucket, platform::IObjectStorageClient* target) {
         auto client = std::make_unique<CountingClient>(target);
         Client = client.get();
+        // The configurator asks for its client once, here, while `client` is still alive.
         Configurator = std::make_unique<platform::ObjectStorageConfigurator>(
             platform::ObjectStorageConfiguratorConfig{bucket},
             [&client]() -> std::unique_ptr<platform::IObjectStorageClient> { return std::move(client); });
