@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/music/BundleService.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "levels/LevelService.h"
@@ -30,6 +31,9 @@ void PuzzleApp::StartUp() {
         std::make_unique<platform::ObjectStorageConfigurator>(
             platform::ObjectStorageConfiguratorConfig::FromSettings()),
         true);
+
+    Step("BindSingle<BundleService>");
+    container.BindSingle<content::BundleService>();
 
     Step("BindSingle<PuzzleItemService>");
     container.BindSingle<puzzle::PuzzleItemService>();

@@ -68,14 +68,15 @@ TEST_F(StartUpTest, FirstRunRunsEveryStepInOrderAndWritesTheFreshRecords) {
     app::PuzzleApp* application = host.Application();
     ASSERT_NE(application, nullptr);
     EXPECT_TRUE(application->StartUpCompleted());
-    EXPECT_EQ(application->StartUpSteps(),
-              (std::vector<std::string>{
-                  "Analytics StartLoadingApp", "AppKernel.Create", "BindSingle<Balance>",
-                  "BindSingle<GameSaveService>", "Initialize<Balance>", "Bind<ObjectStorageConfigurator>",
-                  "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>",
-                  "BindSingle<PuzzleService>", "BindSingle<PuzzleSaveService>", "BindSingle<LevelService>",
-                  "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>",
-                  "Initialize<LevelService>", "HideLoadingScreen", "Analytics AppLoaded"}));
+    EXPECT_EQ(
+        application->StartUpSteps(),
+        (std::vector<std::string>{
+            "Analytics StartLoadingApp", "AppKernel.Create", "BindSingle<Balance>",
+            "BindSingle<GameSaveService>", "Initialize<Balance>", "Bind<ObjectStorageConfigurator>",
+            "BindSingle<BundleService>", "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>",
+            "BindSingle<PuzzleService>", "BindSingle<PuzzleSaveService>", "BindSingle<LevelService>",
+            "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
+            "HideLoadingScreen", "Analytics AppLoaded"}));
     EXPECT_FALSE(application->LoadingScreen->ActiveSelf());
     EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"StartLoadingApp", "AppLoaded"}));
     auto& store = engine::PreferenceStore::Default();
