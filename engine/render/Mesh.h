@@ -25,6 +25,8 @@ public:
     // "Meshes/Puzzle/0001" -> that .obj under resources. Load throws AssetNotFoundError naming the
     // path when there is no such file and Error naming it when the file is malformed; TryLoad
     // gives null for a missing file and logs the error and gives null for a malformed one.
+    // The resource cache's way of loading it: nothing when the file does not exist.
+    static std::unique_ptr<Mesh> LoadResource(std::string_view path);
     static std::unique_ptr<Mesh> Load(std::string_view path);
     static std::unique_ptr<Mesh> TryLoad(std::string_view path);
     // OBJ text; name is used in errors. Faces are triangulated; vertices that share position,
