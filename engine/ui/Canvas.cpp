@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/ComponentFactory.h"
@@ -30,7 +33,8 @@ Canvas* g_main = nullptr;
 void Canvas::DeclareFields(FieldList<Canvas>& fields) {
     fields.Add("ReferenceResolution", &Canvas::_referenceResolution)
         .Add("SortingOrder", &Canvas::SortingOrder)
-        .Add("PlaneDistance", &Canvas::PlaneDistance);
+        .Add("PlaneDistance", &Canvas::PlaneDistance)
+        .Add("WorldCamera", &Canvas::_sceneCamera);
 }
 
 Canvas::Canvas() {
@@ -47,6 +51,9 @@ Canvas::~Canvas() {
     }
     if (_resized != 0 && Window::Current() != nullptr) {
         Window::Current()->EventResized.Remove(_resized);
+    }
+    if (_registered && RenderSystem::Current() != nullptr) {
+        RenderSystem::Current()->RemoveSource(this);
     }
 }
 
@@ -86,6 +93,10 @@ void Canvas::Activated() {
     if (Window* window = Window::Current(); window != nullptr && _resized == 0) {
         _resized = window->EventResized.Add([this](int width, int height) { OnResized(width, height); });
     }
+    if (RenderSystem* renderer = RenderSystem::Current()) {
+        renderer->AddSource(this);
+        _registered = true;
+    }
 }
 
 void Canvas::Deactivated() {
@@ -93,6 +104,10 @@ void Canvas::Deactivated() {
         MainLoop::Current().Off(FramePhase::Layout, _layoutPhase);
     }
     _layoutPhase = 0;
+    if (_registered && RenderSystem::Current() != nullptr) {
+        RenderSystem::Current()->RemoveSource(this);
+    }
+    _registered = false;
 }
 
 void Canvas::OnResized(int width, int height) {
@@ -115,14 +130,32 @@ void Canvas::ApplyScreenSize() {
     rect._anchorMin = rect._anchorMax = rect._pivot = Vector2(0.5f);
     rect._anchoredPosition = Vector2(0.0f);
     rect.SetSizeDelta({static_cast<float>(_screenSize.x) / _scaleFactor, _referenceResolution.y});
-    if (_camera != nullptr) {
-        FitCamera(*_camera);
-    }
+    FitCameras();
+}
+
+Camera* Canvas::WorldCamera() const {
+    return _sceneCamera != nullptr ? &_sceneCamera->Camera() : _camera;
 }
 
 void Canvas::SetWorldCamera(Camera* camera) {
     _camera = camera;
-    if (_camera != nullptr) {
+    _sceneCamera = nullptr;
+    FitCameras();
+}
+
+void Canvas::SetWorldCamera(SceneCamera* camera) {
+    _sceneCamera = camera;
+    _camera = nullptr;
+    FitCameras();
+}
+
+void Canvas::FitCameras() {
+    if (_sceneCamera != nullptr) {
+        // The render pass places a scene camera from its transform: move the transform.
+        FitCamera(_sceneCamera->Camera());
+        _sceneCamera->GetTransform().SetPosition(_sceneCamera->Camera().Position);
+        _sceneCamera->GetTransform().SetRotation(_sceneCamera->Camera().Rotation);
+    } else if (_camera != nullptr) {
         FitCamera(*_camera);
     }
 }
@@ -139,8 +172,8 @@ void Canvas::FitCamera(Camera& camera) const {
 void Canvas::UpdateCanvases() {
     LayoutRebuilder::Settle();
     for (Canvas* canvas : AllCanvases()) {
-        if (canvas->_camera != nullptr && canvas->IsActiveAndEnabled()) {
-            canvas->FitCamera(*canvas->_camera);
+        if (canvas->IsActiveAndEnabled()) {
+            canvas->FitCameras();
         }
     }
 }
@@ -163,17 +196,22 @@ void Canvas::Gather(const Transform& transform, bool clipped, const RectInt& cli
         if (!component.IsActiveAndEnabled()) {
             continue;
         }
-        if (auto* mask = dynamic_cast<RectMask*>(&component); mask != nullptr && _camera != nullptr) {
-            const RectInt own = mask->ScreenRect(*_camera);
+        if (auto* mask = dynamic_cast<RectMask*>(&component)) {
+            const RectInt own = mask->ScreenRect(WorldCamera());
             childClip = childClipped ? RectInt::Intersect(childClip, own) : own;
             childClipped = true;
         }
     }
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.GetComponentAt(i);
-        if (auto* graphic = dynamic_cast<Graphic*>(&component); graphic != nullptr && graphic->IsActiveAndEnabled()) {
-            // A mask clips its own object's graphic too (a viewport's background).
-            _entries.push_back({graphic, childClipped, childClip});
+        if (!component.IsActiveAndEnabled()) {
+            continue;
+        }
+        // A mask clips its own object's graphic too (a viewport's background).
+        if (auto* graphic = dynamic_cast<Graphic*>(&component)) {
+            _entries.push_back({graphic, nullptr, childClipped, childClip});
+        } else if (auto* renderer = dynamic_cast<MeshRenderer*>(&component)) {
+            _entries.push_back({nullptr, renderer, childClipped, childClip});
         }
     }
     for (int i = 0; i < transform.ChildCount(); ++i) {
@@ -190,8 +228,33 @@ void Canvas::CollectDrawItems(std::vector<DrawItem>& items) {
         return;
     }
     int order = SortingOrder * (1 << 20);
+    const RenderSystem* renderSystem = RenderSystem::Current();
     for (const Entry& entry : Graphics()) {
-        entry.Graphic->AddDrawItems(items, order++, entry.Clipped ? &entry.Clip : nullptr);
+        const RectInt* clip = entry.Clipped ? &entry.Clip : nullptr;
+        if (entry.Graphic != nullptr) {
+            entry.Graphic->AddDrawItems(items, order++, clip);
+            continue;
+        }
+        MeshRenderer& renderer = *entry.Renderer;
+        if (renderSystem != nullptr) {
+            renderer.ClaimForFrame(renderSystem->FrameIndex());
+        }
+        DrawItem item;
+        item.Mesh = renderer.GetMesh();
+        item.Material = renderer.SharedMaterial();
+        if (item.Mesh == nullptr || item.Material == nullptr) {
+            continue;
+        }
+        // Opaque meshes meet by depth (z offsets decide which overlapping tab is in front);
+        // blended ones take their place in the canvas's order.
+        item.World = renderer.GetTransform().LocalToWorldMatrix();
+        item.Layer = renderer.Object().Layer();
+        item.SortingOrder = order++;
+        if (clip != nullptr) {
+            item.Clipped = true;
+            item.Clip = *clip;
+        }
+        items.push_back(item);
     }
 }
 

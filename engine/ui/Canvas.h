@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/DrawItem.h"
+#include "engine/render/IDrawItemSource.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
@@ -17,8 +18,10 @@ namespace tessera::engine {
 
 class Camera;
 class Graphic;
+class MeshRenderer;
+class SceneCamera;
 
-class Canvas : public Component {
+class Canvas : public Component, public IDrawItemSource {
 public:
     Canvas();
     ~Canvas() override;
@@ -43,16 +46,19 @@ public:
     // How far in front of the canvas its camera sits, in canvas units.
     float PlaneDistance = 500.0f;
 
-    // The camera that draws the canvas and sees its events; fitted to it on every settle.
-    Camera* WorldCamera() const { return _camera; }
+    // The camera that draws the canvas and sees its events; fitted to it on every settle. A
+    // scene camera (the UI camera on layer "UI") is fitted through its object's transform.
+    Camera* WorldCamera() const;
     void SetWorldCamera(Camera* camera);
+    void SetWorldCamera(SceneCamera* camera);
     void FitCamera(Camera& camera) const;
 
     // Settles the layout of every canvas and fits their cameras (the layout phase runs this).
     static void UpdateCanvases();
 
-    // The canvas's graphics in draw order, each clipped by the masks above it.
-    void CollectDrawItems(std::vector<DrawItem>& items);
+    // The canvas's graphics and meshes in draw order, each clipped by the masks above it. Meshes
+    // under the canvas are claimed from the render system, which would draw them unclipped.
+    void CollectDrawItems(std::vector<DrawItem>& items) override;
     // Walks the graphics of the canvas in draw order with the clip rectangle (screen pixels) in
     // force for each (null: none). The raycaster walks the same order backwards.
     template <class Visit>
@@ -67,7 +73,8 @@ protected:
 
 private:
     struct Entry {
-        engine::Graphic* Graphic;
+        engine::Graphic* Graphic;        // or
+        engine::MeshRenderer* Renderer;  // a mesh inside the interface
         bool Clipped;
         RectInt Clip;
     };
@@ -75,11 +82,14 @@ private:
     void Gather(const Transform& transform, bool clipped, const RectInt& clip) const;
     void ApplyScreenSize();
     void OnResized(int width, int height);
+    void FitCameras();
 
     Vector2 _referenceResolution{1920.0f, 1080.0f};
     Vector2Int _screenSize{1920, 1080};
     float _scaleFactor = 1.0f;
     Camera* _camera = nullptr;
+    SceneCamera* _sceneCamera = nullptr;
+    bool _registered = false;
     Subscription _layoutPhase = 0;
     Subscription _resized = 0;
     mutable std::vector<Entry> _entries;
@@ -88,7 +98,9 @@ private:
 template <class Visit>
 void Canvas::ForEachGraphic(Visit&& visit) const {
     for (const Entry& entry : Graphics()) {
-        visit(*entry.Graphic, entry.Clipped ? &entry.Clip : nullptr);
+        if (entry.Graphic != nullptr) {
+            visit(*entry.Graphic, entry.Clipped ? &entry.Clip : nullptr);
+        }
     }
 }
 

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
 
 TESSERA_REGISTER_COMPONENT(RectMask)
 
-RectInt RectMask::ScreenRect(const Camera& camera) const {
+RectInt RectMask::ScreenRect(const Camera* camera) const {
     const RectTransform* rect = RectTransform::Of(Object());
     if (rect == nullptr) {
         return {};
@@ -20,7 +22,7 @@ RectInt RectMask::ScreenRect(const Camera& camera) const {
     Vector2 min(std::numeric_limits<float>::max());
     Vector2 max(std::numeric_limits<float>::lowest());
     for (const Vector3& corner : rect->GetWorldCorners()) {
-        const Vector2 screen(camera.WorldToScreenPoint(corner));
+        const Vector2 screen = RectTransformUtility::WorldToScreenPoint(camera, corner);
         min = glm::min(min, screen);
         max = glm::max(max, screen);
     }

@@ -11,8 +11,9 @@ class Camera;
 
 class RectMask : public Component {
 public:
-    // The rectangle as the camera shows it, in whole target pixels (origin bottom-left).
-    RectInt ScreenRect(const Camera& camera) const;
+    // The rectangle as the camera shows it, in whole target pixels (origin bottom-left); without
+    // a camera, world units are taken as pixels.
+    RectInt ScreenRect(const Camera* camera) const;
 
     static void DeclareFields(FieldList<RectMask>&) {}
 };
