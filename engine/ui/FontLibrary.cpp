@@ -56,8 +56,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+}  // namespace
+
 // Malformed bytes become U+FFFD, so a damaged text shows a mark instead of stopping.
-std::u32string DecodeUtf8(std::string_view text) {
+std::u32string FontLibrary::DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -88,6 +90,8 @@ std::u32string DecodeUtf8(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 bool IsSpace(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == U'\u3000' || cp == U'\u00A0';

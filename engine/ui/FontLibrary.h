@@ -55,6 +55,9 @@ public:
 
     static FontLibrary& Instance();
 
+    // Code points of UTF-8 text; malformed bytes become U+FFFD.
+    static std::u32string DecodeUtf8(std::string_view utf8);
+
     // "ja-JP" -> "ja", "zh", "zh-CN" and "zh-Hans" -> "zh-Hans"; anything else its first subtag.
     static std::string NormalizeLanguage(std::string_view language);
 
