@@ -16,6 +16,9 @@ namespace tessera::engine {
 
 class MeshRenderer : public Component {
 public:
+    // A scene that ends destroys its components without deactivating them: leave the list.
+    ~MeshRenderer() override;
+
     static void DeclareFields(FieldList<MeshRenderer>& fields);
 
     engine::Mesh* GetMesh() const { return _meshOverride != nullptr ? _meshOverride : _mesh.Get(); }

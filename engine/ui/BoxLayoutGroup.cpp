@@ -58,56 +58,66 @@ std::optional<float> BoxLayoutGroup::PreferredLayoutSize(RectAxis axis) {
 }
 
 void BoxLayoutGroup::SetLayout() {
-    const RectTransform& rect = Rect();
-    const RectAxis cross = _mainAxis == RectAxis::Horizontal ? RectAxis::Vertical : RectAxis::Horizontal;
-    const int mainIndex = static_cast<int>(_mainAxis);
-    const int crossIndex = static_cast<int>(cross);
-    const Vector2 inner{rect.Width() - _padding.Horizontal(), rect.Height() - _padding.Vertical()};
-    const Vector2 start{_padding.Left, _padding.Top};
-
     const auto& children = LayoutChildren();
     if (children.empty()) {
         return;
     }
+    // Widths first: a wrapped text's preferred height follows the width it is given.
+    if (_mainAxis == RectAxis::Horizontal) {
+        LayOutMainAxis(children);
+        LayOutCrossAxis(children);
+    } else {
+        LayOutCrossAxis(children);
+        LayOutMainAxis(children);
+    }
+}
+
+void BoxLayoutGroup::LayOutMainAxis(const std::vector<RectTransform*>& children) {
+    const RectTransform& rect = Rect();
+    const int mainIndex = static_cast<int>(_mainAxis);
+    const float inner = _mainAxis == RectAxis::Horizontal ? rect.Width() - _padding.Horizontal()
+                                                          : rect.Height() - _padding.Vertical();
     float total = _spacing * static_cast<float>(children.size() - 1);
     for (RectTransform* child : children) {
         total += ChildSize(*child, _mainAxis);
     }
-    const float free = inner[mainIndex] - total;
+    const float free = inner - total;
     float extraEach = 0.0f;
-    float position = start[mainIndex];
+    float position = _mainAxis == RectAxis::Horizontal ? _padding.Left : _padding.Top;
     if (Expands(_mainAxis) && free > 0.0f) {
         extraEach = free / static_cast<float>(children.size());
     } else {
         position += AlignmentOffset(_mainAxis, total);
     }
-
     for (RectTransform* child : children) {
-        float mainSize = ChildSize(*child, _mainAxis);
-        const float advance = mainSize + extraEach;
-        float mainOffset = 0.0f;
+        float size = ChildSize(*child, _mainAxis);
+        const float advance = size + extraEach;
+        float offset = 0.0f;
         if (Controls(_mainAxis)) {
-            mainSize += extraEach;
+            size += extraEach;
         } else {
-            mainOffset = (advance - mainSize) * AnchorFraction(_childAlignment)[mainIndex];
+            offset = (advance - size) * AnchorFraction(_childAlignment)[mainIndex];
         }
-
-        float crossSize = ChildSize(*child, cross);
-        if (Controls(cross) && Expands(cross)) {
-            crossSize = inner[crossIndex];
-        }
-        const float crossFree = inner[crossIndex] - crossSize;
-        const float crossPosition = start[crossIndex] + crossFree * AnchorFraction(_childAlignment)[crossIndex];
-
-        Vector2 childPosition;
-        Vector2 childSize;
-        childPosition[mainIndex] = position + mainOffset;
-        childPosition[crossIndex] = crossPosition;
         // A negative size only pulls the next child closer; the rectangle itself is empty then.
-        childSize[mainIndex] = Controls(_mainAxis) ? std::max(0.0f, mainSize) : mainSize;
-        childSize[crossIndex] = Controls(cross) ? std::max(0.0f, crossSize) : crossSize;
-        SetChild(*child, childPosition, childSize);
+        SetChildAlongAxis(*child, _mainAxis, position + offset, Controls(_mainAxis) ? std::max(0.0f, size) : size);
         position += advance + _spacing;
+    }
+}
+
+void BoxLayoutGroup::LayOutCrossAxis(const std::vector<RectTransform*>& children) {
+    const RectTransform& rect = Rect();
+    const RectAxis cross = _mainAxis == RectAxis::Horizontal ? RectAxis::Vertical : RectAxis::Horizontal;
+    const int crossIndex = static_cast<int>(cross);
+    const float inner = cross == RectAxis::Horizontal ? rect.Width() - _padding.Horizontal()
+                                                      : rect.Height() - _padding.Vertical();
+    const float start = cross == RectAxis::Horizontal ? _padding.Left : _padding.Top;
+    for (RectTransform* child : children) {
+        float size = ChildSize(*child, cross);
+        if (Controls(cross) && Expands(cross)) {
+            size = inner;
+        }
+        const float position = start + (inner - size) * AnchorFraction(_childAlignment)[crossIndex];
+        SetChildAlongAxis(*child, cross, position, Controls(cross) ? std::max(0.0f, size) : size);
     }
 }
 

@@ -36,6 +36,8 @@ private:
         return axis == RectAxis::Horizontal ? _childForceExpandWidth : _childForceExpandHeight;
     }
     float ChildSize(RectTransform& child, RectAxis axis) const;
+    void LayOutMainAxis(const std::vector<RectTransform*>& children);
+    void LayOutCrossAxis(const std::vector<RectTransform*>& children);
 
     RectAxis _mainAxis;
     float _spacing = 0.0f;

@@ -36,6 +36,10 @@ void GraphicRaycaster::Activated() {
     ActiveRaycasters().push_back(this);
 }
 
+GraphicRaycaster::~GraphicRaycaster() {
+    std::erase(ActiveRaycasters(), this);
+}
+
 void GraphicRaycaster::Deactivated() {
     std::erase(ActiveRaycasters(), this);
 }

@@ -17,6 +17,9 @@ class Canvas;
 
 class GraphicRaycaster : public Component, public IRaycaster {
 public:
+    // A scene that ends destroys its components without deactivating them: leave the list.
+    ~GraphicRaycaster() override;
+
     // Interface raycasters are asked before the board's (which should stay below this).
     static constexpr int BasePriority = 1000;
 

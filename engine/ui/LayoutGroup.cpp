@@ -73,6 +73,17 @@ void LayoutGroup::SetChild(RectTransform& child, Vector2 position, Vector2 size)
     child._drivenChange = false;
 }
 
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, RectAxis axis, float position, float size) {
+    const int i = static_cast<int>(axis);
+    child._anchorMin[i] = child._anchorMax[i] = axis == RectAxis::Horizontal ? 0.0f : 1.0f;
+    child._sizeDelta[i] = size;
+    child._anchoredPosition[i] = axis == RectAxis::Horizontal ? position + size * child._pivot.x
+                                                                : -position - size * (1.0f - child._pivot.y);
+    child._drivenChange = true;
+    child.Recalculate();
+    child._drivenChange = false;
+}
+
 float LayoutGroup::AlignmentOffset(RectAxis axis, float contentSize) const {
     const int i = static_cast<int>(axis);
     const float available = Rect().Size()[i] - (axis == RectAxis::Horizontal ? _padding.Horizontal()

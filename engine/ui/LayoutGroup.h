@@ -59,9 +59,11 @@ protected:
     // The children that take part: active, with a rectangle, not ignoring layout.
     const std::vector<RectTransform*>& LayoutChildren();
     // Places a child with its top-left corner `position` from the group's top-left corner (x to
-    // the right, y downwards) and this size; on an axis the group does not control, the child
-    // keeps its size.
+    // the right, y downwards) and this size.
     void SetChild(RectTransform& child, Vector2 position, Vector2 size);
+    // The same along one axis only; groups place all widths first, because a child's height
+    // (a wrapped text's) can depend on the width it gets.
+    void SetChildAlongAxis(RectTransform& child, RectAxis axis, float position, float size);
 
     // The free space before content of this size along the axis, by the child alignment.
     float AlignmentOffset(RectAxis axis, float contentSize) const;
