@@ -2,7 +2,10 @@
 // their handlers (the event system's own tests drive them through real input).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneTemplate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -10,6 +13,9 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "tests/engine/ui/UiTree.h"
 
 namespace tessera::engine::test {
@@ -322,6 +328,77 @@ TEST_F(WidgetTest, RaycasterMissesContentClippedAwayByAMask) {
     s.Scroll->SetVerticalNormalizedPosition(0.5f);
     const Vector3 centre = item.GetTransform().TransformPoint(Vector3(item.GetRect().X + 200, item.GetRect().Y + 50, 0));
     EXPECT_EQ((std::vector<std::string>{"Item", "Scroll"}), names(Vector2(centre)));
+}
+
+}  // namespace tessera::engine::test
+
+namespace tessera::engine::test {
+
+// A small screen written as a template: every widget with its fields, references by path.
+TEST_F(WidgetTest, WidgetsComeFromTemplatesWithTheirFields) {
+    UiComponents::Register();
+    const auto document = nlohmann::json::parse(R"({
+      "name": "Screen", "layer": "UI",
+      "components": [{"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}}],
+      "children": [
+        {"name": "Play", "layer": "UI", "components": [
+          {"type": "RectTransform", "fields": {"SizeDelta": [300, 100], "AnchoredPosition": [0, 200]}},
+          {"type": "Image", "fields": {"Color": [1, 1, 1, 1]}},
+          {"type": "Button", "fields": {"Interactable": false, "Colors": {"DisabledColor": [0.5, 0.5, 0.5, 1]}}}],
+         "children": [{"name": "Label", "layer": "UI", "components": [
+          {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}},
+          {"type": "Text", "fields": {"Text": "Play", "FontSize": 40, "Alignment": "MiddleCenter", "RaycastTarget": false}}]}]},
+        {"name": "Volume", "layer": "UI", "components": [
+          {"type": "RectTransform", "fields": {"SizeDelta": [400, 40]}},
+          {"type": "Slider", "fields": {"Value": 0.5, "FillRect": "Volume/Fill", "HandleRect": "Volume/Handle"}}],
+         "children": [
+          {"name": "Fill", "layer": "UI", "components": [{"type": "RectTransform", "fields": {"SizeDelta": [0, 0]}}, {"type": "Image"}]},
+          {"name": "Handle", "layer": "UI", "components": [{"type": "RectTransform", "fields": {"SizeDelta": [30, 0]}}, {"type": "Image"}]}]},
+        {"name": "List", "layer": "UI", "components": [
+          {"type": "RectTransform", "fields": {"SizeDelta": [400, 300], "AnchoredPosition": [0, -300]}},
+          {"type": "RectMask"}, {"type": "CanvasGroup", "fields": {"BlocksRaycasts": true}},
+          {"type": "ScrollView", "fields": {"Content": "List/Content", "MovementType": "Clamped"}}],
+         "children": [{"name": "Content", "layer": "UI", "components": [
+          {"type": "RectTransform", "fields": {"AnchorMin": [0, 1], "AnchorMax": [1, 1], "Pivot": [0.5, 1], "SizeDelta": [0, 0]}},
+          {"type": "GridLayoutGroup", "fields": {"CellSize": [100, 100], "Constraint": "FixedColumnCount", "ConstraintCount": 4}},
+          {"type": "ContentSizeFitter", "fields": {"VerticalFit": "PreferredSize"}}]}]}
+      ]
+    })");
+    auto blueprint = SceneTemplate::Parse("Tests/Screen", document);
+    SceneObject& screen = blueprint->Instantiate(&_tree.Root().GetTransform());
+    auto find = [&screen](const char* path) -> SceneObject& {
+        Transform* found = screen.GetTransform().Find(path);
+        if (found == nullptr) {
+            throw std::runtime_error(std::string("no object at ") + path);
+        }
+        return found->Object();
+    };
+
+    auto* play = find("Play").GetComponent<Button>();
+    ASSERT_NE(nullptr, play);
+    EXPECT_FALSE(play->Interactable());
+    auto* playImage = find("Play").GetComponent<Image>();
+    ASSERT_NE(nullptr, playImage);
+    EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 1.0f), playImage->GetColor());
+    auto* label = find("Play/Label").GetComponent<Text>();
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ("Play", label->GetText());
+    EXPECT_EQ(TextAnchor::MiddleCenter, label->Alignment());
+    EXPECT_FALSE(label->RaycastTarget);
+
+    auto* slider = find("Volume").GetComponent<Slider>();
+    ASSERT_NE(nullptr, slider);
+    EXPECT_FLOAT_EQ(0.5f, slider->Value());
+    EXPECT_EQ(RectTransform::Of(find("Volume/Fill")), slider->FillRect());
+    EXPECT_FLOAT_EQ(200.0f, slider->FillRect()->Width());
+
+    auto* scroll = find("List").GetComponent<ScrollView>();
+    ASSERT_NE(nullptr, scroll);
+    EXPECT_EQ(RectTransform::Of(find("List/Content")), scroll->Content());
+    EXPECT_EQ(ScrollMovement::Clamped, scroll->MovementType);
+    auto* grid = find("List/Content").GetComponent<GridLayoutGroup>();
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(4, grid->ConstraintCount());
 }
 
 }  // namespace tessera::engine::test
