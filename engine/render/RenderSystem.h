@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene each frame in the render phase: every active SceneCamera in order of depth,
 // every active MeshRenderer where its object is, plus the items of registered sources (the UI
-// canvas). Sources are asked first; a renderer a source claimed for the frame is theirs to draw. The working list is kept between frames.
+// canvas). Sources are asked first; a renderer a source claimed for the frame is theirs to draw. The working
+// list is kept between frames.
 #include <cstdint>
 #include <functional>
 #include <vector>

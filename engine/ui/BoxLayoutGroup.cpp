@@ -99,7 +99,8 @@ void BoxLayoutGroup::LayOutMainAxis(const std::vector<RectTransform*>& children)
             offset = (advance - size) * AnchorFraction(_childAlignment)[mainIndex];
         }
         // A negative size only pulls the next child closer; the rectangle itself is empty then.
-        SetChildAlongAxis(*child, _mainAxis, position + offset, Controls(_mainAxis) ? std::max(0.0f, size) : size);
+        SetChildAlongAxis(*child, _mainAxis, position + offset,
+                          Controls(_mainAxis) ? std::max(0.0f, size) : size);
         position += advance + _spacing;
     }
 }

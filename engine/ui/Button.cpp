@@ -17,7 +17,8 @@ void Button::OnPointerUp(PointerEventData& eventData) {
 
 void Button::OnPointerClick(PointerEventData& eventData) {
     // The release normally comes first; a click without it still needs this pointer's press.
-    const bool fire = _clickPending || (_state.Pressed() && _state.PointerUp(eventData.PointerId, PointerOver(eventData)));
+    const bool fire =
+        _clickPending || (_state.Pressed() && _state.PointerUp(eventData.PointerId, PointerOver(eventData)));
     _clickPending = false;
     if (fire && IsActiveAndEnabled()) {
         eventData.Use();

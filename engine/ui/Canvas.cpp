@@ -74,7 +74,8 @@ void Canvas::Created() {
         Object().AddComponent<RectTransform>();
     }
     const Transform* parent = GetTransform().Parent();
-    if (g_main == nullptr && (parent == nullptr || parent->Object().GetComponentInParent<Canvas>(true) == nullptr)) {
+    if (g_main == nullptr &&
+        (parent == nullptr || parent->Object().GetComponentInParent<Canvas>(true) == nullptr)) {
         g_main = this;
     }
     if (const Window* window = Window::Current()) {

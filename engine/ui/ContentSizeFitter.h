@@ -10,7 +10,8 @@
 namespace tessera::engine {
 
 enum class FitMode { Unconstrained, PreferredSize };
-TESSERA_ENUM_NAMES(FitMode, {"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize})
+TESSERA_ENUM_NAMES(FitMode, {"Unconstrained", FitMode::Unconstrained},
+                   {"PreferredSize", FitMode::PreferredSize})
 
 class ContentSizeFitter : public Component {
 public:

@@ -64,7 +64,11 @@ std::u32string FontLibrary::DecodeUtf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        int length = byte < 0x80           ? 1
+                     : (byte >> 5) == 0x6  ? 2
+                     : (byte >> 4) == 0xE  ? 3
+                     : (byte >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
             out += U'\uFFFD';
             ++i;
@@ -99,13 +103,14 @@ bool IsSpace(char32_t cp) {
 
 // Characters between which a line may break without a space (Chinese and Japanese text).
 bool IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
-           (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 // Closing marks that must not begin a line.
 bool NoBreakBefore(char32_t cp) {
-    static const std::u32string marks = U"、。，．！？）」』】〕〉》・ー：；々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}";
+    static const std::u32string marks =
+        U"、。，．！？）」』】〕〉》・ー：；々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}";
     return marks.find(cp) != std::u32string::npos;
 }
 
@@ -130,7 +135,8 @@ std::string FontLibrary::NormalizeLanguage(std::string_view language) {
     for (char c : language) {
         lower += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (lower == "zh" || lower == "zh-cn" || lower == "zh-hans" || lower == "zh-sg" || lower.starts_with("zh-hans")) {
+    if (lower == "zh" || lower == "zh-cn" || lower == "zh-hans" || lower == "zh-sg" ||
+        lower.starts_with("zh-hans")) {
         return "zh-Hans";
     }
     const auto dash = lower.find('-');
@@ -164,7 +170,9 @@ void FontLibrary::Discover() {
                 break;
             }
             const std::string family = face->FamilyName();
-            int* slot = family.ends_with(" JP") ? &_japaneseFace : family.ends_with(" SC") ? &_chineseFace : nullptr;
+            int* slot = family.ends_with(" JP")   ? &_japaneseFace
+                        : family.ends_with(" SC") ? &_chineseFace
+                                                  : nullptr;
             if (slot != nullptr && *slot < 0) {
                 *slot = static_cast<int>(_faces.size());
                 _faces.push_back({cjk, index, family});
@@ -272,7 +280,8 @@ int FontLibrary::RangeWidth(const Shaped& shaped, std::size_t begin, std::size_t
     return width;
 }
 
-std::vector<FontLibrary::Line> FontLibrary::BreakLines(const Shaped& shaped, const TextLayoutSettings& settings) {
+std::vector<FontLibrary::Line> FontLibrary::BreakLines(const Shaped& shaped,
+                                                       const TextLayoutSettings& settings) {
     const std::u32string& text = shaped.Text;
     const int size = settings.PixelSize;
     const float wrap = settings.WrapWidth;
@@ -318,7 +327,8 @@ std::vector<FontLibrary::Line> FontLibrary::BreakLines(const Shaped& shaped, con
         }
         // A word longer than the whole width is broken between its letters.
         if (wrap > 0.0f && lineBegin == i &&
-            static_cast<float>(RangeWidth(shaped, i, trimmedEnd(i, unitEnd), size)) > wrap && unitEnd - i > 1) {
+            static_cast<float>(RangeWidth(shaped, i, trimmedEnd(i, unitEnd), size)) > wrap &&
+            unitEnd - i > 1) {
             std::size_t fit = i + 1;
             while (fit < unitEnd && static_cast<float>(RangeWidth(shaped, i, fit + 1, size)) <= wrap) {
                 ++fit;
@@ -397,13 +407,15 @@ RasterizedText FontLibrary::Rasterize(std::string_view utf8, const TextLayoutSet
     result.Height = std::max(step * static_cast<int>(lines.size() - 1) + lineHeight, 1);
     result.LineCount = static_cast<int>(lines.size());
 
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(result.Width) * static_cast<std::size_t>(result.Height), 0);
+    std::vector<std::uint8_t> alpha(
+        static_cast<std::size_t>(result.Width) * static_cast<std::size_t>(result.Height), 0);
     std::vector<std::uint8_t> coverage;
     std::string run;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         const int baseline = static_cast<int>(l) * step + ascent;
-        int x = static_cast<int>(std::lround(static_cast<float>(result.Width - line.Width) * settings.HorizontalAlignment));
+        int x = static_cast<int>(
+            std::lround(static_cast<float>(result.Width - line.Width) * settings.HorizontalAlignment));
         for (std::size_t i = line.Begin; i < line.End;) {
             const int faceId = shaped.Faces[i];
             run.clear();
@@ -429,10 +441,12 @@ RasterizedText FontLibrary::Rasterize(std::string_view utf8, const TextLayoutSet
                     if (tx < 0 || tx >= result.Width) {
                         continue;
                     }
-                    std::uint8_t& to = alpha[static_cast<std::size_t>(ty) * static_cast<std::size_t>(result.Width) +
-                                             static_cast<std::size_t>(tx)];
-                    to = std::max(to, coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(runWidth) +
-                                               static_cast<std::size_t>(rx)]);
+                    std::uint8_t& to =
+                        alpha[static_cast<std::size_t>(ty) * static_cast<std::size_t>(result.Width) +
+                              static_cast<std::size_t>(tx)];
+                    to = std::max(to,
+                                  coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(runWidth) +
+                                           static_cast<std::size_t>(rx)]);
                 }
             }
             x += face->MeasureWidth(run);
@@ -442,7 +456,8 @@ RasterizedText FontLibrary::Rasterize(std::string_view utf8, const TextLayoutSet
     result.Rgba.resize(alpha.size() * 4);
     for (int y = 0; y < result.Height; ++y) {
         const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(result.Width);
-        const std::size_t to = static_cast<std::size_t>(result.Height - 1 - y) * static_cast<std::size_t>(result.Width);
+        const std::size_t to =
+            static_cast<std::size_t>(result.Height - 1 - y) * static_cast<std::size_t>(result.Width);
         for (int x = 0; x < result.Width; ++x) {
             std::uint8_t* texel = &result.Rgba[(to + static_cast<std::size_t>(x)) * 4];
             texel[0] = texel[1] = texel[2] = 255;

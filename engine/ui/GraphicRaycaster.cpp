@@ -22,8 +22,9 @@ std::vector<GraphicRaycaster*>& ActiveRaycasters() {
 }
 
 bool InsideClip(Vector2 point, const RectInt* clip) {
-    return clip == nullptr || (point.x >= static_cast<float>(clip->X) && point.x < static_cast<float>(clip->XMax()) &&
-                               point.y >= static_cast<float>(clip->Y) && point.y < static_cast<float>(clip->YMax()));
+    return clip == nullptr ||
+           (point.x >= static_cast<float>(clip->X) && point.x < static_cast<float>(clip->XMax()) &&
+            point.y >= static_cast<float>(clip->Y) && point.y < static_cast<float>(clip->YMax()));
 }
 
 }  // namespace
@@ -69,8 +70,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
             return;
         }
         const RectTransform* rect = RectTransform::Of(graphic.Object());
-        const auto world = rect != nullptr ? RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, point, camera)
-                                           : std::nullopt;
+        const auto world =
+            rect != nullptr ? RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, point, camera)
+                            : std::nullopt;
         _hits.push_back({&graphic.Object(), order, world.value_or(Vector3(0.0f))});
     });
     // Drawn last is on top: report it first.
@@ -82,7 +84,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         result.Depth = hit->Depth;
         result.WorldPosition = hit->World;
         if (camera != nullptr) {
-            result.Distance = glm::dot(hit->World - camera->Position, camera->Rotation * Vector3(0.0f, 0.0f, 1.0f));
+            result.Distance =
+                glm::dot(hit->World - camera->Position, camera->Rotation * Vector3(0.0f, 0.0f, 1.0f));
         }
         results.push_back(result);
     }

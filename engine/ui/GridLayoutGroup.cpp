@@ -82,15 +82,16 @@ void GridLayoutGroup::SetLayout() {
     const Vector2Int grid = GridSize(count);
     const int columns = std::min(grid.x, count);
     const int rows = std::min(grid.y, (count + columns - 1) / columns);
-    const Vector2 content{_cellSize.x * static_cast<float>(columns) + _spacing.x * static_cast<float>(columns - 1),
-                          _cellSize.y * static_cast<float>(rows) + _spacing.y * static_cast<float>(rows - 1)};
+    const Vector2 content{
+        _cellSize.x * static_cast<float>(columns) + _spacing.x * static_cast<float>(columns - 1),
+        _cellSize.y * static_cast<float>(rows) + _spacing.y * static_cast<float>(rows - 1)};
     const Vector2 start{_padding.Left + AlignmentOffset(RectAxis::Horizontal, content.x),
                         _padding.Top + AlignmentOffset(RectAxis::Vertical, content.y)};
     for (int i = 0; i < count; ++i) {
         const int column = i % grid.x;
         const int row = i / grid.x;
-        const Vector2 position = start + Vector2(static_cast<float>(column), static_cast<float>(row)) *
-                                             (_cellSize + _spacing);
+        const Vector2 position =
+            start + Vector2(static_cast<float>(column), static_cast<float>(row)) * (_cellSize + _spacing);
         SetChild(*children[static_cast<std::size_t>(i)], position, _cellSize);
     }
 }

@@ -34,7 +34,8 @@ void Image::SetBlur(float radius) {
 void Image::PrepareMaterial(Material& material) {
     // The sprite's part of its texture, through the slot's own scale and offset.
     Texture* texture = _sprite != nullptr ? _sprite->GetTexture() : nullptr;
-    if (material.GetTexture("_MainTex") != texture) {
+    const MaterialTextureSlot* slot = material.FindTextureSlot(MainTexId);
+    if ((slot != nullptr ? slot->Value : nullptr) != texture) {
         material.SetTexture(MainTexId, texture);
     }
     if (_sprite != nullptr) {

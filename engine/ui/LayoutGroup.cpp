@@ -78,7 +78,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, RectAxis axis, float p
     child._anchorMin[i] = child._anchorMax[i] = axis == RectAxis::Horizontal ? 0.0f : 1.0f;
     child._sizeDelta[i] = size;
     child._anchoredPosition[i] = axis == RectAxis::Horizontal ? position + size * child._pivot.x
-                                                                : -position - size * (1.0f - child._pivot.y);
+                                                              : -position - size * (1.0f - child._pivot.y);
     child._drivenChange = true;
     child.Recalculate();
     child._drivenChange = false;
@@ -86,8 +86,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, RectAxis axis, float p
 
 float LayoutGroup::AlignmentOffset(RectAxis axis, float contentSize) const {
     const int i = static_cast<int>(axis);
-    const float available = Rect().Size()[i] - (axis == RectAxis::Horizontal ? _padding.Horizontal()
-                                                                              : _padding.Vertical());
+    const float available =
+        Rect().Size()[i] - (axis == RectAxis::Horizontal ? _padding.Horizontal() : _padding.Vertical());
     return (available - contentSize) * AnchorFraction(_childAlignment)[i];
 }
 
@@ -95,7 +95,8 @@ float LayoutGroup::PreferredSizeOf(RectTransform& rect, RectAxis axis) {
     SceneObject& object = rect.Object();
     if (const LayoutElement* element = object.GetComponent<LayoutElement>();
         element != nullptr && element->Enabled()) {
-        const auto preferred = axis == RectAxis::Horizontal ? element->PreferredWidth() : element->PreferredHeight();
+        const auto preferred =
+            axis == RectAxis::Horizontal ? element->PreferredWidth() : element->PreferredHeight();
         if (preferred) {
             return *preferred;
         }

@@ -72,7 +72,8 @@ void LayoutRebuilder::MarkForRebuild(RectTransform& rect) {
 
 void LayoutRebuilder::MarkParentLayout(RectTransform& rect) {
     for (RectTransform* parent = ParentRect(rect);
-         parent != nullptr && EnabledOn<LayoutGroup>(parent->Object()) != nullptr; parent = ParentRect(*parent)) {
+         parent != nullptr && EnabledOn<LayoutGroup>(parent->Object()) != nullptr;
+         parent = ParentRect(*parent)) {
         MarkForRebuild(*parent);
     }
 }

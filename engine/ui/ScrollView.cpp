@@ -228,7 +228,8 @@ void ScrollView::Step(float deltaTime) {
             }
             if (MovementType == ScrollMovement::Elastic && offset[axis] != 0.0f) {
                 float speed = _velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, Elasticity, deltaTime);
+                position[axis] =
+                    SmoothDamp(position[axis], position[axis] + offset[axis], speed, Elasticity, deltaTime);
                 _velocity[axis] = std::abs(speed) < 1.0f ? 0.0f : speed;
             } else if (Inertia) {
                 _velocity[axis] *= std::pow(DecelerationRate, deltaTime);

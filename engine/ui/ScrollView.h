@@ -17,7 +17,10 @@ enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 TESSERA_ENUM_NAMES(ScrollMovement, {"Unrestricted", ScrollMovement::Unrestricted},
                    {"Elastic", ScrollMovement::Elastic}, {"Clamped", ScrollMovement::Clamped})
 
-class ScrollView : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollView : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
                    public IScrollHandler {
 public:
     // The nearest scroll view at or above an object (where a child hands its drags).

@@ -61,8 +61,8 @@ void Selectable::ApplyVisual() {
 
 bool Selectable::PointerOver(const PointerEventData& eventData) const {
     const RectTransform* rect = RectTransform::Of(Object());
-    return rect != nullptr &&
-           RectTransformUtility::RectangleContainsScreenPoint(*rect, eventData.Position, eventData.PressEventCamera);
+    return rect != nullptr && RectTransformUtility::RectangleContainsScreenPoint(*rect, eventData.Position,
+                                                                                 eventData.PressEventCamera);
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {

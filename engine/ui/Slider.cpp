@@ -121,11 +121,11 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
         return;
     }
     _grabOffset = Vector2(0.0f);
-    if (_handleRect != nullptr &&
-        RectTransformUtility::RectangleContainsScreenPoint(*_handleRect, eventData.Position, eventData.PressEventCamera)) {
+    if (_handleRect != nullptr && RectTransformUtility::RectangleContainsScreenPoint(
+                                      *_handleRect, eventData.Position, eventData.PressEventCamera)) {
         // Taken by the handle: keep the pointer where it is on the handle.
-        if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*_handleRect, eventData.Position,
-                                                                                  eventData.PressEventCamera)) {
+        if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                *_handleRect, eventData.Position, eventData.PressEventCamera)) {
             _grabOffset = *local - _handleRect->GetRect().Position() - _handleRect->GetRect().Size() * 0.5f;
         }
         eventData.Use();
@@ -160,8 +160,8 @@ void Slider::UpdateFromPointer(const PointerEventData& eventData) {
     if (track == nullptr) {
         return;
     }
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, eventData.Position, eventData.PressEventCamera);
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, eventData.Position,
+                                                                                eventData.PressEventCamera);
     if (!local) {
         return;
     }

@@ -11,7 +11,8 @@ namespace tessera::engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 TESSERA_ENUM_NAMES(SliderDirection, {"LeftToRight", SliderDirection::LeftToRight},
-                   {"RightToLeft", SliderDirection::RightToLeft}, {"BottomToTop", SliderDirection::BottomToTop},
+                   {"RightToLeft", SliderDirection::RightToLeft},
+                   {"BottomToTop", SliderDirection::BottomToTop},
                    {"TopToBottom", SliderDirection::TopToBottom})
 
 class Slider : public Selectable, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {

@@ -19,8 +19,9 @@ namespace {
 const int MainTexId = Shader::PropertyToId("_MainTex");
 
 bool SameSettings(const TextLayoutSettings& a, const TextLayoutSettings& b) {
-    return a.PixelSize == b.PixelSize && a.WrapWidth == b.WrapWidth && a.HorizontalAlignment == b.HorizontalAlignment &&
-           a.LineSpacing == b.LineSpacing && a.Language == b.Language;
+    return a.PixelSize == b.PixelSize && a.WrapWidth == b.WrapWidth &&
+           a.HorizontalAlignment == b.HorizontalAlignment && a.LineSpacing == b.LineSpacing &&
+           a.Language == b.Language;
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ TextLayoutSettings Text::Settings(bool wrapped) const {
     TextLayoutSettings settings;
     settings.PixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale)));
     const RectTransform* rect = RectTransform::Of(Object());
-    settings.WrapWidth = wrapped && rect != nullptr ? std::max(1.0f, std::floor(rect->Width() * scale)) : 0.0f;
+    settings.WrapWidth =
+        wrapped && rect != nullptr ? std::max(1.0f, std::floor(rect->Width() * scale)) : 0.0f;
     settings.HorizontalAlignment = AnchorFraction(_alignment).x;
     settings.LineSpacing = _lineSpacing;
     settings.Language = _language;
@@ -152,7 +154,8 @@ Vector2 Text::RenderedSize() const {
     if (!_texture) {
         return Vector2(0.0f);
     }
-    return Vector2(static_cast<float>(_texture->Width()), static_cast<float>(_texture->Height())) / _renderedScale;
+    return Vector2(static_cast<float>(_texture->Width()), static_cast<float>(_texture->Height())) /
+           _renderedScale;
 }
 
 Mesh* Text::CurrentMesh(Matrix4x4& world) {
@@ -173,7 +176,8 @@ Mesh* Text::CurrentMesh(Matrix4x4& world) {
 }
 
 void Text::PrepareMaterial(Material& material) {
-    if (material.GetTexture("_MainTex") != _texture.get()) {
+    const MaterialTextureSlot* slot = material.FindTextureSlot(MainTexId);
+    if ((slot != nullptr ? slot->Value : nullptr) != _texture.get()) {
         material.SetTexture(MainTexId, _texture.get());
     }
 }

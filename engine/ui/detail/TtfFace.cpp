@@ -32,7 +32,8 @@ std::unique_ptr<TtfFace> TtfFace::Open(const std::string& path, long faceIndex, 
     }
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, faceIndex);
     if (font == nullptr) {
-        Log::Warning("Text: can't open font " + path + " face " + std::to_string(faceIndex) + ": " + TTF_GetError());
+        Log::Warning("Text: can't open font " + path + " face " + std::to_string(faceIndex) + ": " +
+                     TTF_GetError());
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -97,8 +98,8 @@ bool TtfFace::RenderCoverage(std::string_view utf8, std::vector<std::uint8_t>& c
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * converted->pitch;
         for (int x = 0; x < width; ++x) {
-            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                row[x * 4 + 3];
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)] = row[x * 4 + 3];
         }
     }
     SDL_UnlockSurface(converted);

@@ -25,7 +25,8 @@ public:
     int LineSkip() const;
     int MeasureWidth(std::string_view utf8) const;
     // Coverage of the rendered run, top row first; width and height of the run.
-    bool RenderCoverage(std::string_view utf8, std::vector<std::uint8_t>& coverage, int& width, int& height) const;
+    bool RenderCoverage(std::string_view utf8, std::vector<std::uint8_t>& coverage, int& width,
+                        int& height) const;
 
 private:
     explicit TtfFace(void* font) : _font(font) {}

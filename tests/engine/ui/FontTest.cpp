@@ -45,7 +45,8 @@ void ExpectEveryGlyph(const std::string& text, const char* tag, const std::strin
         if (cp == U' ' || cp == U'\n') {
             continue;
         }
-        EXPECT_GE(fonts.FaceFor(cp, tag), 0) << where << ": no face of the " << tag << " chain has " << Hex(cp);
+        EXPECT_GE(fonts.FaceFor(cp, tag), 0)
+            << where << ": no face of the " << tag << " chain has " << Hex(cp);
     }
 }
 
@@ -82,8 +83,9 @@ TEST(FontTest, ChineseAndJapaneseTextUseTheirRegionalFaces) {
         char32_t CodePoint;
         const char* FamilyEnd;
     };
-    const Case cases[] = {{"ja", U'直', " JP"},     {"ja", U'の', " JP"},         {"zh-Hans", U'直', " SC"},
-                          {"zh-Hans", U'设', " SC"}, {"ru", U'Ж', "DejaVu Sans"}, {"tr", U'İ', "DejaVu Sans"},
+    const Case cases[] = {{"ja", U'直', " JP"},        {"ja", U'の', " JP"},
+                          {"zh-Hans", U'直', " SC"},   {"zh-Hans", U'设', " SC"},
+                          {"ru", U'Ж', "DejaVu Sans"}, {"tr", U'İ', "DejaVu Sans"},
                           {"en", U'A', "DejaVu Sans"}};
     FontLibrary& fonts = FontLibrary::Instance();
     for (const Case& c : cases) {
@@ -119,15 +121,18 @@ TEST(FontTest, WrappingBreaksAtWordsAndBetweenIdeographs) {
 TEST(FontTest, MalformedTextDrawsAMarkInsteadOfFailing) {
     TextLayoutSettings settings;
     settings.PixelSize = 20;
-    const RasterizedText text = FontLibrary::Instance().Rasterize(std::string("ok \xff\xfe end\xe3\x81"), settings);
+    const RasterizedText text =
+        FontLibrary::Instance().Rasterize(std::string("ok \xff\xfe end\xe3\x81"), settings);
     EXPECT_EQ(1, text.LineCount);
     EXPECT_GT(text.Width, 0);
-    EXPECT_EQ(U"a\uFFFDb", FontLibrary::DecodeUtf8("a\xc3" "b"));
+    EXPECT_EQ(U"a\uFFFDb", FontLibrary::DecodeUtf8("a\xc3"
+                                                   "b"));
 }
 
 TEST(FontTest, TextDrawsAgainOnlyWhenWhatItShowsChanges) {
     UiTree tree;
-    RectTransform& rect = tree.Add("Label", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
+    RectTransform& rect =
+        tree.Add("Label", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
     auto& text = rect.Object().AddComponent<Text>();
     text.SetText("Next level");
     text.Rasterize();
@@ -163,7 +168,8 @@ TEST(FontTest, TextDrawsAgainOnlyWhenWhatItShowsChanges) {
 
 TEST(FontTest, TextReportsThePreferredSizeOfItsWords) {
     UiTree tree;
-    RectTransform& rect = tree.Add("Label", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {2000, 100}});
+    RectTransform& rect =
+        tree.Add("Label", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {2000, 100}});
     auto& text = rect.Object().AddComponent<Text>();
     text.SetFontSize(40);
     text.SetText("Settings and gallery");

@@ -18,13 +18,15 @@ struct PlacementCase {
 class RectPlacementTest : public testing::TestWithParam<PlacementCase> {};
 
 const PlacementCase PlacementCases[] = {
-    {"centre anchors, centre pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}},
+    {"centre anchors, centre pivot",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}},
      {-40, -5, 100, 50}},
     {"lower-left anchor and pivot", {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10}}, {-195, -145, 10, 10}},
     {"stretched with insets", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}}, {-190, -130, 380, 260}},
     {"upper-right anchor and pivot", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}}, {140, 90, 50, 50}},
     {"stretched along the top edge", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}}, {-200, 90, 400, 60}},
-    {"pivot off centre moves the rectangle", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {100, 100}},
+    {"pivot off centre moves the rectangle",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {100, 100}},
      {-25, -75, 100, 100}},
 };
 
@@ -32,7 +34,8 @@ const PlacementCase PlacementCases[] = {
 
 TEST_P(RectPlacementTest, AnchorsPivotAndSizePlaceTheRectangle) {
     UiTree tree;
-    RectTransform& parent = tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
+    RectTransform& parent =
+        tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
     RectTransform& child = tree.Add("Child", parent, GetParam().Placed);
     ExpectRect(GetParam().Expected, UiTree::InParent(child));
 }
@@ -48,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectPlacementTest, testing::ValuesIn(PlacementCa
 
 TEST(RectTransformTest, SizesAreRightAsSoonAsMadeAndWhenTheParentChanges) {
     UiTree tree;
-    RectTransform& parent = tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
+    RectTransform& parent =
+        tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
     RectTransform& child = tree.Add("Child", parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, 0}});
     EXPECT_EQ(Vector2(300, 300), child.Size());
 
@@ -67,7 +71,8 @@ TEST(RectTransformTest, SizesAreRightAsSoonAsMadeAndWhenTheParentChanges) {
 
 TEST(RectTransformTest, OffsetsMoveOneEdgeOnly) {
     UiTree tree;
-    RectTransform& parent = tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
+    RectTransform& parent =
+        tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
     RectTransform& child = tree.Add("Child", parent, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     child.SetOffsetMin({10, 20});
     child.SetOffsetMax({-30, -40});
@@ -78,11 +83,13 @@ TEST(RectTransformTest, OffsetsMoveOneEdgeOnly) {
 
 TEST(RectTransformTest, WorldCornersFollowTheTransformChain) {
     UiTree tree;
-    RectTransform& parent = tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 300}});
+    RectTransform& parent =
+        tree.Add("Parent", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 300}});
     parent.GetTransform().SetLocalScale({2, 2, 1});
-    RectTransform& child = tree.Add("Child", parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 20}, {30, 40}});
+    RectTransform& child =
+        tree.Add("Child", parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 20}, {30, 40}});
     const auto corners = child.GetWorldCorners();
-    EXPECT_EQ(Vector3(120, 40, 0), corners[0]);  // bottom left
+    EXPECT_EQ(Vector3(120, 40, 0), corners[0]);   // bottom left
     EXPECT_EQ(Vector3(120, 120, 0), corners[1]);  // top left
     EXPECT_EQ(Vector3(180, 120, 0), corners[2]);  // top right
     EXPECT_EQ(Vector3(180, 40, 0), corners[3]);   // bottom right
@@ -93,7 +100,8 @@ TEST(RectTransformTest, ScreenPointInsideTheRectangleAsTheCameraSeesIt) {
     Camera camera;
     tree.Canvas->SetWorldCamera(&camera);
     camera.SetTargetSize(960, 540);
-    RectTransform& button = tree.Add("Button", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+    RectTransform& button =
+        tree.Add("Button", tree.Root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
     // 200 canvas units are 100 screen pixels around the screen's centre (480, 270).
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(button, {480, 270}, &camera));
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(button, {529, 294}, &camera));
@@ -117,7 +125,8 @@ TEST(RectTransformTest, CanvasKeepsItsHeightAndScalesWithTheWindowHeight) {
                           {1000, 1000, {1080, 1080}, 1.0f / 1.08f},
                           {3840, 1080, {3840, 1080}, 1.0f}};
     UiTree tree;
-    RectTransform& stretched = tree.Add("Full", tree.Root(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}});
+    RectTransform& stretched =
+        tree.Add("Full", tree.Root(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
         tree.Canvas->SetScreenSize(c.Width, c.Height);

@@ -64,7 +64,8 @@ public:
 };
 
 inline void ExpectRect(const Rect& expected, const Rect& actual, float tolerance = 0.01f) {
-    const bool near = std::abs(expected.X - actual.X) <= tolerance && std::abs(expected.Y - actual.Y) <= tolerance &&
+    const bool near = std::abs(expected.X - actual.X) <= tolerance &&
+                      std::abs(expected.Y - actual.Y) <= tolerance &&
                       std::abs(expected.Width - actual.Width) <= tolerance &&
                       std::abs(expected.Height - actual.Height) <= tolerance;
     EXPECT_TRUE(near) << "expected " << expected << "\n  actual " << actual;

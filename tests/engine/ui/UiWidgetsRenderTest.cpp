@@ -42,7 +42,8 @@ constexpr int Height = 720;
 using Pixel = std::array<int, 4>;
 
 Color Rgb(int r, int g, int b) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            1.0f};
 }
 
 const Color Magenta = Rgb(255, 0, 255);
@@ -119,7 +120,8 @@ protected:
         return image;
     }
 
-    MeshRenderer& AddMesh(const std::string& name, RectTransform& parent, Vector3 position, float size, Color color) {
+    MeshRenderer& AddMesh(const std::string& name, RectTransform& parent, Vector3 position, float size,
+                          Color color) {
         SceneObject& object = _scene.CreateObject(name, &parent.GetTransform());
         object.SetLayer("UI");
         object.GetTransform().SetLocalPosition(position);
@@ -147,13 +149,15 @@ protected:
     Vector2 Screen(const RectTransform& rect, Vector2 fraction) const {
         const Rect& r = rect.GetRect();
         const Vector3 local(r.X + r.Width * fraction.x, r.Y + r.Height * fraction.y, 0.0f);
-        return RectTransformUtility::WorldToScreenPoint(&_camera->Camera(), rect.GetTransform().TransformPoint(local));
+        return RectTransformUtility::WorldToScreenPoint(&_camera->Camera(),
+                                                        rect.GetTransform().TransformPoint(local));
     }
     Pixel At(const RectTransform& rect, Vector2 fraction) const { return At(Screen(rect, fraction)); }
 
     static bool Near(const Pixel& pixel, const Color& color, int tolerance = 8) {
         for (int i = 0; i < 3; ++i) {
-            if (std::abs(pixel[static_cast<std::size_t>(i)] - static_cast<int>(std::lround(color[i] * 255.0f))) > tolerance) {
+            if (std::abs(pixel[static_cast<std::size_t>(i)] -
+                         static_cast<int>(std::lround(color[i] * 255.0f))) > tolerance) {
                 return false;
             }
         }
@@ -174,7 +178,8 @@ protected:
         for (int y = 0; y < Height; ++y) {
             for (int x = 0; x < Width; ++x) {
                 const int screenY = Height - 1 - y;
-                const std::size_t offset = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
+                const std::size_t offset =
+                    (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
                 const Pixel pixel{_pixels[offset], _pixels[offset + 1], _pixels[offset + 2], 255};
                 if (!Near(pixel, color, 2)) {
                     continue;
@@ -229,8 +234,10 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
     // A picture of two stripes, tiled twice and moved a quarter, sharp and blurred.
     Texture stripes(2, 1, {220, 40, 40, 255, 40, 200, 60, 255}, {TextureFilter::Point, TextureWrap::Repeat});
     Sprite stripesSprite(&stripes);
-    Image& sharp = AddImage("Sharp", root, {{1, 1}, {1, 1}, {1, 1}, {-560, -40}, {480, 240}}, Rgb(255, 255, 255));
-    Image& blurred = AddImage("Blurred", root, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {480, 240}}, Rgb(255, 255, 255));
+    Image& sharp =
+        AddImage("Sharp", root, {{1, 1}, {1, 1}, {1, 1}, {-560, -40}, {480, 240}}, Rgb(255, 255, 255));
+    Image& blurred =
+        AddImage("Blurred", root, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {480, 240}}, Rgb(255, 255, 255));
     for (Image* image : {&sharp, &blurred}) {
         image->SetSprite(&stripesSprite);
         image->SetTilingAndOffset({2, 1}, {0.25f, 0});
@@ -240,9 +247,10 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
     // Buttons: normal, pressed, disabled; each with a label.
     std::vector<Button*> buttons;
     for (int i = 0; i < 3; ++i) {
-        Image& image = AddImage("Button" + std::to_string(i), root,
-                                {{1, 1}, {1, 1}, {1, 1}, {-40.0f - 340.0f * static_cast<float>(2 - i), -330}, {300, 100}},
-                                Rgb(255, 255, 255));
+        Image& image = AddImage(
+            "Button" + std::to_string(i), root,
+            {{1, 1}, {1, 1}, {1, 1}, {-40.0f - 340.0f * static_cast<float>(2 - i), -330}, {300, 100}},
+            Rgb(255, 255, 255));
         image.SetMaterial(Graphic::DefaultMaterial());
         auto& button = image.Object().AddComponent<Button>();
         ColorBlock colors;
@@ -250,7 +258,9 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
         colors.PressedColor = Rgb(30, 60, 120);
         colors.DisabledColor = Rgb(110, 110, 110);
         button.SetColors(colors);
-        auto& label = Add("Label", image.Rect(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}).Object().AddComponent<Text>();
+        auto& label = Add("Label", image.Rect(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+                          .Object()
+                          .AddComponent<Text>();
         label.SetText(i == 0 ? "Play" : i == 1 ? "Pressed" : "Disabled");
         label.SetFontSize(40);
         label.SetAlignment(TextAnchor::MiddleCenter);
@@ -265,8 +275,10 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
     // A slider at 30 %.
     RectTransform& sliderRect = Add("Slider", root, {{1, 1}, {1, 1}, {1, 1}, {-40, -480}, {1000, 40}});
     AddImage("Track", sliderRect, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Rgb(90, 90, 90));
-    Image& fill = AddImage("Fill", sliderRect, {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Rgb(250, 190, 40));
-    Image& handle = AddImage("Handle", sliderRect, {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {30, 30}}, Rgb(240, 240, 240));
+    Image& fill =
+        AddImage("Fill", sliderRect, {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Rgb(250, 190, 40));
+    Image& handle =
+        AddImage("Handle", sliderRect, {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {30, 30}}, Rgb(240, 240, 240));
     auto& slider = sliderRect.Object().AddComponent<Slider>();
     slider.SetFillRect(&fill.Rect());
     slider.SetHandleRect(&handle.Rect());
@@ -288,8 +300,8 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
     scroll.SetContent(&content);
     std::vector<RectTransform*> slots;
     for (int i = 0; i < 4; ++i) {
-        Image& slot = AddImage("Slot" + std::to_string(i), content, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 180}},
-                               Rgb(60, 60, 70));
+        Image& slot = AddImage("Slot" + std::to_string(i), content,
+                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 180}}, Rgb(60, 60, 70));
         slot.Object().AddComponent<LayoutElement>().SetPreferredHeight(180.0f);
         slots.push_back(&slot.Rect());
     }
@@ -339,9 +351,12 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
     EXPECT_GT(edge[1], 80);
 
     // Buttons: normal tint, pressed darker, disabled grey.
-    EXPECT_TRUE(Near(At(buttons[0]->Object().GetComponent<Image>()->Rect(), {0.05f, 0.1f}), Rgb(70, 130, 220)));
-    EXPECT_TRUE(Near(At(buttons[1]->Object().GetComponent<Image>()->Rect(), {0.05f, 0.1f}), Rgb(30, 60, 120)));
-    EXPECT_TRUE(Near(At(buttons[2]->Object().GetComponent<Image>()->Rect(), {0.05f, 0.1f}), Rgb(110, 110, 110)));
+    EXPECT_TRUE(
+        Near(At(buttons[0]->Object().GetComponent<Image>()->Rect(), {0.05f, 0.1f}), Rgb(70, 130, 220)));
+    EXPECT_TRUE(
+        Near(At(buttons[1]->Object().GetComponent<Image>()->Rect(), {0.05f, 0.1f}), Rgb(30, 60, 120)));
+    EXPECT_TRUE(
+        Near(At(buttons[2]->Object().GetComponent<Image>()->Rect(), {0.05f, 0.1f}), Rgb(110, 110, 110)));
 
     // Slider: filled up to 30 %, handle at 30 %.
     EXPECT_TRUE(Near(At(sliderRect, {0.15f, 0.5f}), Rgb(250, 190, 40)));

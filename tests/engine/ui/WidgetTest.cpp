@@ -9,11 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/engine/ui/UiTree.h"
@@ -212,7 +212,7 @@ TEST_F(WidgetTest, ScrollViewFollowsADragAndGlidesToAStopAfterAFling) {
     }
     EXPECT_LT(frames, 600) << "the glide never stopped";
     EXPECT_GT(previous, 200.0f);
-    EXPECT_LE(previous, 700.0f);  // within the scroll range
+    EXPECT_LE(previous, 700.0f);                             // within the scroll range
     EXPECT_FLOAT_EQ(0.0f, s.Content->AnchoredPosition().x);  // horizontal is off
 }
 
@@ -326,7 +326,8 @@ TEST_F(WidgetTest, RaycasterMissesContentClippedAwayByAMask) {
     EXPECT_TRUE(names({0, -300}).empty());
     // Scrolled 350 up into view, it is hit.
     s.Scroll->SetVerticalNormalizedPosition(0.5f);
-    const Vector3 centre = item.GetTransform().TransformPoint(Vector3(item.GetRect().X + 200, item.GetRect().Y + 50, 0));
+    const Vector3 centre =
+        item.GetTransform().TransformPoint(Vector3(item.GetRect().X + 200, item.GetRect().Y + 50, 0));
     EXPECT_EQ((std::vector<std::string>{"Item", "Scroll"}), names(Vector2(centre)));
 }
 
