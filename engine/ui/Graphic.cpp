@@ -18,14 +18,18 @@ const int ColorId = Shader::PropertyToId("_Color");
 }  // namespace
 
 void Graphic::DeclareFields(FieldList<Graphic>& fields) {
-    fields.Add("Color", &Graphic::_color).Add("RaycastTarget", &Graphic::RaycastTarget);
+    fields.Add("Color", &Graphic::_color)
+        .Add("RaycastTarget", &Graphic::RaycastTarget)
+        .Add("Material", &Graphic::_materialAsset);
 }
 
 Graphic::Graphic() = default;
 Graphic::~Graphic() = default;
 
 void Graphic::Created() {
-    if (_drivesColor) {
+    if (_materialAsset && *_materialAsset) {
+        SetMaterial(_materialAsset->Get()->Get());
+    } else {
         GetMaterial().SetColor(ColorId, _color);
     }
 }
@@ -55,18 +59,16 @@ Mesh& Graphic::UnitQuad() {
 Material& Graphic::GetMaterial() {
     if (!_material) {
         _material = std::make_unique<Material>(DefaultMaterial());
-        if (_drivesColor) {
-            _material->SetColor(ColorId, _color);
-        }
+        _material->SetColor(ColorId, _color);
     }
     return *_material;
 }
 
 void Graphic::SetMaterial(const Material& shared) {
     _material = std::make_unique<Material>(shared);
-    if (_drivesColor) {
-        _material->SetColor(ColorId, _color);
-    }
+    _material->Blended = true;
+    _material->DepthWrite = false;
+    _material->SetColor(ColorId, _color);
 }
 
 void Graphic::SetColor(const Color& color) {

@@ -3,12 +3,15 @@
 // given, so that setting a property on one graphic never touches another), and whether the
 // pointer can hit it. Derived graphics say which mesh to draw and where.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/ResourceHandle.h"
 
 namespace tessera::engine {
 
@@ -29,8 +32,9 @@ public:
 
     // The graphic's own material: changing it affects this graphic only.
     Material& GetMaterial();
-    // Takes a copy of `shared` (its shader and values) as the graphic's own material; the
-    // graphic's colour goes into it (a mesh renderer keeps the material's colour).
+    // Takes a copy of `shared` (its shader and values) as the graphic's own material, with the
+    // graphic's colour. Interface graphics always blend in canvas order, so the copy is made
+    // blended without depth writes whatever the original says.
     void SetMaterial(const Material& shared);
 
     RectTransform& Rect() const;
@@ -55,8 +59,8 @@ protected:
     void Created() override;
 
     Color _color{1.0f};
-    // The graphic's colour is written into its material (a mesh keeps its material's own).
-    bool _drivesColor = true;
+    // A template's material asset, copied on creation.
+    std::optional<ResourceHandle<MaterialAsset>> _materialAsset;
 
 private:
     std::unique_ptr<Material> _material;

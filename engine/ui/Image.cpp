@@ -18,6 +18,18 @@ const int BlurId = Shader::PropertyToId("_blurSizeXY");
 
 }  // namespace
 
+void Image::DeclareFields(FieldList<Image>& fields) {
+    fields.Include<Graphic>().Add("Texture", &Image::_texture);
+}
+
+void Image::Created() {
+    Graphic::Created();
+    if (_texture && *_texture && _sprite == nullptr) {
+        _ownSprite = std::make_unique<Sprite>(_texture->Get());
+        _sprite = _ownSprite.get();
+    }
+}
+
 void Image::SetSprite(Sprite* sprite) {
     _sprite = sprite;
 }

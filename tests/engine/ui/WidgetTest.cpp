@@ -2,9 +2,13 @@
 // their handlers (the event system's own tests drive them through real input).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/runtime/Resources.h"
+#include "engine/scene/ResourceCache.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -47,6 +51,8 @@ protected:
         return rect;
     }
 
+    // Outlives the tree: images made from templates hold their textures through it.
+    ResourceCache _cache;
     UiTree _tree;
     Camera _camera;
 };
@@ -400,6 +406,32 @@ TEST_F(WidgetTest, WidgetsComeFromTemplatesWithTheirFields) {
     auto* grid = find("List/Content").GetComponent<GridLayoutGroup>();
     ASSERT_NE(nullptr, grid);
     EXPECT_EQ(4, grid->ConstraintCount());
+}
+
+}  // namespace tessera::engine::test
+
+namespace tessera::engine::test {
+
+// A template names an image's picture by its texture path; the image shows the whole texture.
+TEST_F(WidgetTest, ImageTakesItsPictureFromATexturePathInATemplate) {
+    const auto root = std::filesystem::temp_directory_path() / "tessera-ui-widget-test";
+    std::filesystem::create_directories(root / "Textures");
+    Screenshot::SavePng(root / "Textures" / "Tile.png", 2, 2, std::vector<std::uint8_t>(16, 200));
+    const auto roots = Resources::Roots();
+    Resources::SetRoots({root});
+    const auto document = nlohmann::json::parse(R"({
+      "name": "Tile", "layer": "UI",
+      "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"Texture": "Textures/Tile"}}]
+    })");
+    auto blueprint = SceneTemplate::Parse("Tests/Tile", document);
+    SceneObject& tile = blueprint->Instantiate(&_tree.Root().GetTransform());
+    Resources::SetRoots(roots);
+    const Image* image = tile.GetComponent<Image>();
+    ASSERT_NE(nullptr, image);
+    ASSERT_NE(nullptr, image->GetSprite());
+    ASSERT_NE(nullptr, image->GetSprite()->GetTexture());
+    EXPECT_EQ(2, image->GetSprite()->GetTexture()->Width());
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace tessera::engine::test
