@@ -418,7 +418,9 @@ TEST_F(WidgetTest, ImageTakesItsPictureFromATexturePathInATemplate) {
     std::filesystem::create_directories(root / "Textures");
     Screenshot::SavePng(root / "Textures" / "Tile.png", 2, 2, std::vector<std::uint8_t>(16, 200));
     const auto roots = Resources::Roots();
-    Resources::SetRoots({root});
+    std::vector<std::filesystem::path> withTest{root};
+    withTest.insert(withTest.end(), roots.begin(), roots.end());
+    Resources::SetRoots(withTest);
     const auto document = nlohmann::json::parse(R"({
       "name": "Tile", "layer": "UI",
       "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"Texture": "Textures/Tile"}}]
