@@ -87,9 +87,12 @@ void Canvas::Created() {
 }
 
 void Canvas::Activated() {
-    // The first active canvas takes the frame's layout pass for all of them.
+    // Whichever canvas runs first settles the layout of all of them; each then fits its camera.
     if (MainLoop::HasCurrent() && _layoutPhase == 0) {
-        _layoutPhase = MainLoop::Current().On(FramePhase::Layout, [] { UpdateCanvases(); });
+        _layoutPhase = MainLoop::Current().On(FramePhase::Layout, [this] {
+            LayoutRebuilder::Settle();
+            FitCameras();
+        });
     }
     if (Window* window = Window::Current(); window != nullptr && _resized == 0) {
         _resized = window->EventResized.Add([this](int width, int height) { OnResized(width, height); });
