@@ -14,7 +14,12 @@
 
 #include "core/di/AppKernel.h"
 #include "core/localization/ILocalizationDataProvider.h"
+#include "core/localization/LocalizationService.h"
+#include "core/localization/UiService.h"
 #include "core/save/GameSaveService.h"
+#include "core/scenes/SceneManager.h"
+#include "core/views/SceneObjectManager.h"
+#include "core/views/SceneObjectPool.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Component.h"
 
@@ -59,6 +64,11 @@ protected:
         Kernel = core::AppKernel::Create();
         core::DiContainer& container = Kernel->Container();
 
+        Step("Bind<UiService>");
+        container.template Bind<core::UiService>(&_uiService, false);
+        Step("Initialize<UiService>");
+        container.template Initialize<core::UiService>();
+
         Step("BindSingle<Balance>");
         auto balance = container.template BindSingle<TBalance>();
         balance.template Bind<core::ILocalizationDataProvider>();
@@ -67,9 +77,23 @@ protected:
         auto saves = container.template BindSingle<TGameSaveService>();
         saves.template Bind<core::GameSaveService>();
 
+        Step("BindStageSingle<SceneObjectManager>");
+        container.template BindStageSingle<core::SceneObjectManager>();
+        Step("BindSingle<SceneObjectPool>");
+        container.template BindSingle<core::SceneObjectPool>();
+        Step("BindSingle<LocalizationService>");
+        container.template BindSingle<core::LocalizationService>();
+        Step("BindSingle<SceneManager>");
+        container.template BindSingle<core::SceneManager>();
+
         Step("Initialize<Balance>");
         container.template Initialize<TBalance>();
+        Step("Initialize<LocalizationService>");
+        container.template Initialize<core::LocalizationService>();
     }
+
+    // The UI camera and the main canvas, set with the scene.
+    core::UiService _uiService;
 
     void Step(std::string name) { _steps.push_back(std::move(name)); }
 

@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "app/PuzzleApp.h"
+#include "core/localization/UiComponents.h"
 #include "core/utils/MeshColorChanger.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
@@ -9,6 +10,9 @@
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
+#include "engine/ui/UiComponents.h"
+#include "menus/main/MainMenuScreen.h"
+#include "menus/main/MainScene.h"
 
 namespace tessera::app {
 
@@ -18,8 +22,12 @@ constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
 // Components of the game libraries, registered by hand: a registration that only sits in a
 // static library's object file may be left out by the linker.
 void RegisterGameComponents() {
+    engine::UiComponents::Register();
+    core::RegisterUiComponents();
     engine::ComponentFactory::Register<PuzzleApp>();
     engine::ComponentFactory::Register<core::MeshColorChanger>();
+    engine::ComponentFactory::Register<menus::MainScene>();
+    engine::ComponentFactory::Register<menus::MainMenuScreen>();
 }
 }  // namespace
 

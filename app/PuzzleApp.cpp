@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "content/music/BundleService.h"
+#include "core/localization/LocalizationService.h"
+#include "core/views/SceneObjectManager.h"
+#include "core/views/SceneObjectPool.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "levels/LevelService.h"
+#include "menus/main/MainScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
@@ -16,7 +20,7 @@
 namespace tessera::app {
 
 void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
-    fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen);
+    fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen).Add("_uiService", &PuzzleApp::_uiService);
 }
 
 void PuzzleApp::StartUp() {
@@ -53,10 +57,16 @@ void PuzzleApp::StartUp() {
     Step("Initialize<LevelService>");
     container.Initialize<levels::LevelService>();
 
+    Step("ResolveAll(PuzzleApp)");
+    container.ResolveAll(*this);
+
     Step("HideLoadingScreen");
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(false);
     }
+
+    Step("ShowScene<MainScene>");
+    _sceneManager->ShowScene<menus::MainScene>();
 
     Step("Analytics AppLoaded");
     platform::Analytics::LogEvent("AppLoaded");

@@ -4,7 +4,11 @@
 // not have yet are simply not in the sequence; the order of those that are is fixed.
 #include "app/App.h"
 #include "core/balance/PuzzleBalance.h"
+#include "core/di/Inject.h"
+#include "core/di/InjectMembers.h"
+#include "core/localization/UiService.h"
 #include "core/save/PuzzleGameSaveService.h"
+#include "core/scenes/SceneManager.h"
 #include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
@@ -14,13 +18,19 @@ class SceneObject;
 namespace tessera::app {
 
 class PuzzleApp : public App<core::PuzzleBalance, core::PuzzleGameSaveService> {
+    TESSERA_INJECT_MEMBERS(PuzzleApp, void, _sceneManager)
 public:
     static void DeclareFields(engine::FieldList<PuzzleApp>& fields);
 
     engine::SceneObject* LoadingScreen = nullptr;
+    core::UiService& GetUiService() { return _uiService; }
+    core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
 
 protected:
     void StartUp() override;
+
+private:
+    core::Inject<core::SceneManager> _sceneManager;
 };
 
 }  // namespace tessera::app

@@ -3,14 +3,44 @@
 #include "core/localization/LocalizationUtils.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
+#include "engine/ui/FontLibrary.h"
 
 namespace tessera::core {
+
+namespace {
+// The font chain picks regional faces (Japanese and Chinese glyph shapes) by this tag.
+std::string_view FontLanguageTag(Language language) {
+    switch (language) {
+        case Language::French:
+            return "fr";
+        case Language::Italian:
+            return "it";
+        case Language::German:
+            return "de";
+        case Language::Spanish:
+            return "es";
+        case Language::ChineseSimplified:
+            return "zh-Hans";
+        case Language::Russian:
+            return "ru";
+        case Language::Japanese:
+            return "ja";
+        case Language::Polish:
+            return "pl";
+        case Language::Turkish:
+            return "tr";
+        default:
+            return "en";
+    }
+}
+}  // namespace
 
 void LocalizationService::Initialize() {
     _currentLanguage = _gameSaveService->Language();
     if (_currentLanguage == Language::Undefine) {
         SetLocalization(LocalizationUtils::GetDefault());
     }
+    engine::FontLibrary::Instance().SetLanguage(FontLanguageTag(_currentLanguage));
     _localization.clear();
     const std::vector<LocalizationDef>* texts = _localizationDataProvider->Localization();
     if (texts == nullptr) {
@@ -29,6 +59,7 @@ void LocalizationService::Initialize() {
 void LocalizationService::SetLocalization(Language language) {
     _currentLanguage = language;
     _gameSaveService->SetLanguage(language);
+    engine::FontLibrary::Instance().SetLanguage(FontLanguageTag(language));
 }
 
 const std::string& LocalizationService::GetLocalization(std::string_view key) const {

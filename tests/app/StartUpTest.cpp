@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,10 +8,12 @@
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Screenshot.h"
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
 
 using namespace tessera;
@@ -68,15 +71,32 @@ TEST_F(StartUpTest, FirstRunRunsEveryStepInOrderAndWritesTheFreshRecords) {
     app::PuzzleApp* application = host.Application();
     ASSERT_NE(application, nullptr);
     EXPECT_TRUE(application->StartUpCompleted());
-    EXPECT_EQ(
-        application->StartUpSteps(),
-        (std::vector<std::string>{
-            "Analytics StartLoadingApp", "AppKernel.Create", "BindSingle<Balance>",
-            "BindSingle<GameSaveService>", "Initialize<Balance>", "Bind<ObjectStorageConfigurator>",
-            "BindSingle<BundleService>", "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>",
-            "BindSingle<PuzzleService>", "BindSingle<PuzzleSaveService>", "BindSingle<LevelService>",
-            "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
-            "HideLoadingScreen", "Analytics AppLoaded"}));
+    EXPECT_EQ(application->StartUpSteps(), (std::vector<std::string>{"Analytics StartLoadingApp",
+                                                                     "AppKernel.Create",
+                                                                     "Bind<UiService>",
+                                                                     "Initialize<UiService>",
+                                                                     "BindSingle<Balance>",
+                                                                     "BindSingle<GameSaveService>",
+                                                                     "BindStageSingle<SceneObjectManager>",
+                                                                     "BindSingle<SceneObjectPool>",
+                                                                     "BindSingle<LocalizationService>",
+                                                                     "BindSingle<SceneManager>",
+                                                                     "Initialize<Balance>",
+                                                                     "Initialize<LocalizationService>",
+                                                                     "Bind<ObjectStorageConfigurator>",
+                                                                     "BindSingle<BundleService>",
+                                                                     "BindSingle<PuzzleItemService>",
+                                                                     "BindSingle<PuzzleStructGenerator>",
+                                                                     "BindSingle<PuzzleService>",
+                                                                     "BindSingle<PuzzleSaveService>",
+                                                                     "BindSingle<LevelService>",
+                                                                     "Initialize<PuzzleSaveService>",
+                                                                     "Initialize<PuzzleItemService>",
+                                                                     "Initialize<LevelService>",
+                                                                     "ResolveAll(PuzzleApp)",
+                                                                     "HideLoadingScreen",
+                                                                     "ShowScene<MainScene>",
+                                                                     "Analytics AppLoaded"}));
     EXPECT_FALSE(application->LoadingScreen->ActiveSelf());
     EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"StartLoadingApp", "AppLoaded"}));
     auto& store = engine::PreferenceStore::Default();
@@ -125,4 +145,41 @@ TEST_F(StartUpTest, EveryRecordCorruptStillCompletesAndKeepsEveryText) {
     for (const auto& key : keys) {
         EXPECT_EQ(store.GetString(key + ".corrupt"), "{not json " + key) << key;
     }
+}
+
+TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
+    app::CommandLine options = Headless();
+    options.Width = 640;
+    options.Height = 360;
+    app::GameHost host(options);
+    host.Boot();
+    host.Loop().RunFrame();
+    host.Loop().RunFrame();
+
+    // The objects start-up makes of its own.
+    EXPECT_NE(host.GameScene().Find("SceneObjectManager"), nullptr);
+    EXPECT_NE(host.GameScene().Find("SceneObjectPool"), nullptr);
+    auto* mainScene = host.Application()->SceneManager()->CurrentSceneBehaviour();
+    ASSERT_NE(mainScene, nullptr);
+    ASSERT_NE(mainScene->ScreenManager()->CurrentScreen(), nullptr);
+    EXPECT_NE(dynamic_cast<menus::MainMenuScreen*>(mainScene->ScreenManager()->CurrentScreen()), nullptr);
+
+    const auto pixels = host.GameWindow().ReadPixels();
+    engine::Screenshot::SavePng(fs::temp_directory_path() / "tessera-main-menu.png", 640, 360, pixels);
+    auto at = [&](int x, int yFromTop) {
+        const auto* p = &pixels[(static_cast<std::size_t>(yFromTop) * 640 + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // The menu's background, the play button's orange below the centre, and light title text
+    // along the title's line.
+    EXPECT_EQ(at(20, 20), (std::array<int, 3>{41, 69, 92}));
+    const auto button = at(250, 210);
+    EXPECT_GT(button[0], 200) << button[0] << "," << button[1] << "," << button[2];
+    EXPECT_LT(button[2], 100);
+    int titlePixels = 0;
+    for (int x = 200; x < 440; ++x) {
+        const auto p = at(x, 75);
+        titlePixels += (p[0] > 200 && p[1] > 170) ? 1 : 0;
+    }
+    EXPECT_GT(titlePixels, 10);
 }

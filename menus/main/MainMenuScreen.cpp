@@ -1,0 +1,60 @@
+#include "menus/main/MainMenuScreen.h"
+
+#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "platform/analytics/Analytics.h"
+
+namespace tessera::menus {
+
+namespace {
+void SetShown(engine::SceneObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+}  // namespace
+
+void MainMenuScreen::DeclareFields(engine::FieldList<MainMenuScreen>& fields) {
+    fields.Add("_playButton", &MainMenuScreen::_playButton)
+        .Add("_retryButton", &MainMenuScreen::_retryButton)
+        .Add("_finishObject", &MainMenuScreen::_finishObject)
+        .Add("_processObject", &MainMenuScreen::_processObject)
+        .Add("_errorObject", &MainMenuScreen::_errorObject);
+}
+
+void MainMenuScreen::SetState(bool error, bool process, bool finish) {
+    SetShown(_errorObject, error);
+    SetShown(_processObject, process);
+    SetShown(_finishObject, finish);
+}
+
+void MainMenuScreen::Activated() {
+    core::ScreenViewModel::Activated();
+    SetState(false, false, true);
+    if (_playButton != nullptr) {
+        _playSubscription = _playButton->EventClick.Add([this] { OnPlayClick(); });
+    }
+    if (_retryButton != nullptr) {
+        _retrySubscription = _retryButton->EventClick.Add([this] { Reload(); });
+    }
+}
+
+void MainMenuScreen::Deactivated() {
+    if (_playButton != nullptr) {
+        _playButton->EventClick.Remove(_playSubscription);
+    }
+    if (_retryButton != nullptr) {
+        _retryButton->EventClick.Remove(_retrySubscription);
+    }
+    core::ScreenViewModel::Deactivated();
+}
+
+void MainMenuScreen::OnPlayClick() {
+    platform::Analytics::LogEvent("MainMenuPlayClick");
+    // The levels screen (and the click sound) come with the menus; until then play only reports.
+}
+
+}  // namespace tessera::menus
+
+TESSERA_REGISTER_COMPONENT(tessera::menus::MainMenuScreen)

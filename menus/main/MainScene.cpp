@@ -1,0 +1,14 @@
+#include "menus/main/MainScene.h"
+
+#include "core/views/ViewType.h"
+#include "engine/scene/ComponentFactory.h"
+#include "menus/main/MainMenuScreen.h"
+
+namespace tessera::menus {
+
+MainScene::MainScene() {
+    DefaultScreenType = &core::ViewType::Of<MainMenuScreen>();
+}
+
+}  // namespace tessera::menus
+TESSERA_REGISTER_COMPONENT(tessera::menus::MainScene)
