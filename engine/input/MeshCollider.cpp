@@ -1,0 +1,98 @@
+#include "engine/input/MeshCollider.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/render/Mesh.h"
+#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/Transform.h"
+
+TESSERA_REGISTER_COMPONENT(tessera::engine::MeshCollider)
+
+namespace tessera::engine {
+
+void MeshCollider::SetSharedMesh(const Mesh* mesh) {
+    _mesh = mesh;
+    _cached = false;
+}
+
+void MeshCollider::Refresh() const {
+    const Transform& transform = GetTransform();
+    const std::uint64_t version = transform.WorldVersion();
+    const Bounds meshBounds = _mesh != nullptr ? _mesh->GetBounds() : Bounds{};
+    if (_cached && version == _worldVersion && meshBounds == _meshBounds) {
+        return;
+    }
+    const Matrix4x4& world = transform.LocalToWorldMatrix();
+    _worldBounds = meshBounds.Transformed(world);
+    _worldToLocal = glm::inverse(world);
+    _meshBounds = meshBounds;
+    _worldVersion = version;
+    _cached = true;
+}
+
+Bounds MeshCollider::WorldBounds() const {
+    Refresh();
+    return _worldBounds;
+}
+
+std::optional<float> MeshCollider::Raycast(const Ray& ray, float maxDistance) const {
+    if (_mesh == nullptr || _mesh->TriangleCount() == 0) {
+        return std::nullopt;
+    }
+    Refresh();
+    if (!RayHitsBounds(ray, _worldBounds, maxDistance)) {
+        return std::nullopt;
+    }
+    const Ray local = ray.Transformed(_worldToLocal);
+    if (!RayHitsBounds(local, _meshBounds, maxDistance)) {
+        return std::nullopt;
+    }
+    const auto& positions = _mesh->Positions();
+    const auto& indices = _mesh->Indices();
+    std::optional<float> nearest;
+    float limit = maxDistance;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= positions.size() || indices[i + 1] >= positions.size() ||
+            indices[i + 2] >= positions.size()) {
+            continue;  // a malformed mesh hits nowhere there rather than reading past its vertices
+        }
+        const auto hit = RayTriangleDistance(local, positions[indices[i]], positions[indices[i + 1]],
+                                             positions[indices[i + 2]], limit);
+        if (hit) {
+            nearest = hit;
+            limit = *hit;
+        }
+    }
+    return nearest;
+}
+
+std::optional<float> RayTriangleDistance(const Ray& ray, const Vector3& a, const Vector3& b, const Vector3& c,
+                                         float maxDistance) {
+    // Möller and Trumbore, without culling back faces: a flat piece may face either way.
+    const Vector3 edge1 = b - a;
+    const Vector3 edge2 = c - a;
+    const Vector3 p = glm::cross(ray.Direction, edge2);
+    const float determinant = glm::dot(edge1, p);
+    if (std::abs(determinant) < 1e-12f) {
+        return std::nullopt;  // the ray runs along the triangle's plane
+    }
+    const float inverse = 1.0f / determinant;
+    const Vector3 s = ray.Origin - a;
+    const float u = glm::dot(s, p) * inverse;
+    if (u < 0.0f || u > 1.0f) {
+        return std::nullopt;
+    }
+    const Vector3 q = glm::cross(s, edge1);
+    const float v = glm::dot(ray.Direction, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f) {
+        return std::nullopt;
+    }
+    const float distance = glm::dot(edge2, q) * inverse;
+    if (distance < 0.0f || distance > maxDistance) {
+        return std::nullopt;
+    }
+    return distance;
+}
+
+}  // namespace tessera::engine
