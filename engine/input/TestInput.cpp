@@ -213,8 +213,8 @@ void TestInput::PressBack() {
 void TestInput::RunFrame() {
     if (_runFrame) {
         _runFrame();
-    } else if (MainLoop::HasCurrent() && _input.AttachedLoop() != nullptr) {
-        MainLoop::Current().RunFrame();
+    } else if (MainLoop* loop = _input.AttachedLoop()) {
+        loop->RunFrame();
     } else {
         _input.Update();
         if (EventSystem::HasCurrent()) {

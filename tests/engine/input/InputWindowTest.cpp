@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "FakeRaycaster.h"
 #include "PointerRecorder.h"
 #include "engine/input/EventSystem.h"
@@ -92,6 +94,23 @@ TEST_F(InputWindowTest, ScriptedTapAndBackThroughTheLoop) {
     loop.RunFrame();
     EXPECT_THAT(journal, ElementsAre("Button.Down", "Button.Up", "Button.Click"));
     EXPECT_EQ(backs, 1);
+}
+
+TEST_F(InputWindowTest, CoroutineDragPlaysOneStepPerFrame) {
+    auto drag = test.DragAsync({10, 10}, {40, 10}, 3);
+    std::vector<TouchPhase> phases;
+    std::vector<float> xs;
+    for (int frame = 0; frame < 8 && !drag.IsCompleted(); ++frame) {
+        loop.RunFrame();
+        for (const Touch& touch : input.Touches()) {
+            phases.push_back(touch.Phase);
+            xs.push_back(std::round(touch.Position.x));
+        }
+    }
+    EXPECT_TRUE(drag.IsCompletedSuccessfully());
+    EXPECT_THAT(phases, ElementsAre(TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
+                                    TouchPhase::Moved, TouchPhase::Ended));
+    EXPECT_THAT(xs, ElementsAre(10, 20, 30, 40, 40));
 }
 
 }  // namespace
