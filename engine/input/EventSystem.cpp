@@ -103,7 +103,8 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
                 _raycasters[k].Raycaster->Raycast(eventData, _groupResults);
                 _groupEnds.push_back(_groupResults.size());
             }
-            std::vector<std::size_t> heads(_groupEnds.size());
+            std::vector<std::size_t>& heads = _groupHeads;
+            heads.resize(_groupEnds.size());
             for (std::size_t g = 0; g < heads.size(); ++g) {
                 heads[g] = g == 0 ? 0 : _groupEnds[g - 1];
             }

@@ -53,9 +53,7 @@ public:
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results);
     // The pointer's data while its finger is down (or the hovering mouse), else null.
     const PointerEventData* FindPointer(int pointerId) const;
-    // Whether the first thing under the pointer with that id is something (say, any interface
-    // element, when only the interface's raycasters are asked) — for game code that must not act
-    // on a touch the interface took.
+    // Whether anything (a widget or a collider) was under that pointer at its last event.
     bool IsPointerOverObject(int pointerId) const;
 
 private:
@@ -93,6 +91,7 @@ private:
     std::vector<RaycastResult> _results;
     std::vector<RaycastResult> _groupResults;
     std::vector<std::size_t> _groupEnds;
+    std::vector<std::size_t> _groupHeads;
     std::vector<SceneObject*> _chain;
     Vector2 _lastHoverPosition{-1.0f};
     bool _hoverValid = false;
