@@ -78,29 +78,57 @@ void EventSystem::RemoveRaycaster(IRaycaster& raycaster) {
     std::erase_if(_raycasters, [&](const Listed& listed) { return listed.Raycaster == &raycaster; });
 }
 
-void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
-    results.clear();
+Subscription EventSystem::AddRaycasterSource(RaycasterSource source) {
+    const Subscription subscription = _nextSource++;
+    _sources.emplace_back(subscription, std::move(source));
+    return subscription;
+}
+
+void EventSystem::RemoveRaycasterSource(Subscription subscription) {
+    std::erase_if(_sources, [subscription](const auto& entry) { return entry.first == subscription; });
+}
+
+void EventSystem::CollectRaycasters() {
+    _asked.assign(_raycasters.begin(), _raycasters.end());
+    int order = _nextOrder;
+    for (const auto& [subscription, source] : _sources) {
+        _fromSources.clear();
+        source(_fromSources);
+        for (IRaycaster* raycaster : _fromSources) {
+            const bool known = std::any_of(_asked.begin(), _asked.end(), [raycaster](const Listed& listed) {
+                return listed.Raycaster == raycaster;
+            });
+            if (raycaster != nullptr && !known) {
+                _asked.push_back({raycaster, order++});
+            }
+        }
+    }
     // Priorities may change (a canvas moved in front), so the order is taken anew each time.
-    std::sort(_raycasters.begin(), _raycasters.end(), [](const Listed& a, const Listed& b) {
+    std::sort(_asked.begin(), _asked.end(), [](const Listed& a, const Listed& b) {
         const int pa = a.Raycaster->Priority();
         const int pb = b.Raycaster->Priority();
         return pa != pb ? pa > pb : a.Order < b.Order;
     });
+}
+
+void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    results.clear();
+    CollectRaycasters();
     std::size_t i = 0;
-    while (i < _raycasters.size()) {
-        const int priority = _raycasters[i].Raycaster->Priority();
+    while (i < _asked.size()) {
+        const int priority = _asked[i].Raycaster->Priority();
         std::size_t j = i + 1;
-        while (j < _raycasters.size() && _raycasters[j].Raycaster->Priority() == priority) {
+        while (j < _asked.size() && _asked[j].Raycaster->Priority() == priority) {
             ++j;
         }
         if (j - i == 1) {
-            _raycasters[i].Raycaster->Raycast(eventData, results);
+            _asked[i].Raycaster->Raycast(eventData, results);
         } else {
             // Each raycaster's own order is kept; between them the topmost head goes first.
             _groupResults.clear();
             _groupEnds.clear();
             for (std::size_t k = i; k < j; ++k) {
-                _raycasters[k].Raycaster->Raycast(eventData, _groupResults);
+                _asked[k].Raycaster->Raycast(eventData, _groupResults);
                 _groupEnds.push_back(_groupResults.size());
             }
             std::vector<std::size_t>& heads = _groupHeads;

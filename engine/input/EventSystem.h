@@ -13,6 +13,8 @@
 // another object (an enclosing scroll view) and that object may give it back. Enter and exit
 // follow the object under each finger and under the mouse while it hovers; the wheel goes to the
 // scroll handlers under the pointer.
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/input/PointerEvents.h"
@@ -40,6 +42,12 @@ public:
     // they were added in.
     void AddRaycaster(IRaycaster& raycaster);
     void RemoveRaycaster(IRaycaster& raycaster);
+    // Raycasters that come and go on their own (the canvases' raycasters list themselves when
+    // active): the source adds the current ones each time the event system raycasts, after the
+    // added ones. Keeps this system free of the modules that own them.
+    using RaycasterSource = std::function<void(std::vector<IRaycaster*>&)>;
+    Subscription AddRaycasterSource(RaycasterSource source);
+    void RemoveRaycasterSource(Subscription subscription);
 
     // In pixels from where the pointer went down.
     float DragThreshold = 10.0f;
@@ -69,6 +77,7 @@ private:
         int Order;
     };
 
+    void CollectRaycasters();
     PointerState& StateFor(int fingerId);
     void ForgetState(int pointerId);
     void Press(PointerState& state, const Touch& touch);
@@ -85,7 +94,11 @@ private:
     MainLoop* _loop = nullptr;
     Subscription _phase = 0;
     std::vector<Listed> _raycasters;
+    std::vector<std::pair<Subscription, RaycasterSource>> _sources;
+    std::vector<Listed> _asked;  // this raycast's raycasters, in the order they are asked
+    std::vector<IRaycaster*> _fromSources;
     int _nextOrder = 0;
+    Subscription _nextSource = 1;
     std::vector<PointerState> _pointers;  // one per finger down
     PointerState _hover;                  // the mouse while it hovers
     std::vector<RaycastResult> _results;

@@ -126,6 +126,32 @@ TEST_F(EventSystemTest, EqualPrioritiesMergeBySortingOrder) {
     EXPECT_EQ(results[2].EventCamera, &camera);
 }
 
+TEST_F(EventSystemTest, RaycasterSourcesAreAskedAnewForEveryRaycast) {
+    FakeRaycaster overlay{50};
+    SceneObject& dialog = Widget("Dialog");
+    overlay.Add({0, 0, 1280, 720}, dialog);
+    panels.Add({0, 0, 100, 100}, Widget("Slot"));
+    bool shown = false;
+    const Subscription source = events.AddRaycasterSource([&](std::vector<IRaycaster*>& out) {
+        if (shown) {
+            out.push_back(&overlay);
+            out.push_back(&panels);  // already added: asked once
+        }
+    });
+    PointerEventData data;
+    data.Position = {50, 50};
+    std::vector<RaycastResult> results;
+    events.RaycastAll(data, results);
+    ASSERT_EQ(results.size(), 2u);  // the slot and the board
+    shown = true;
+    events.RaycastAll(data, results);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].Object, &dialog);
+    events.RemoveRaycasterSource(source);
+    events.RaycastAll(data, results);
+    EXPECT_EQ(results.size(), 2u);
+}
+
 struct ReleaseCase {
     const char* Name;
     Vector2 Press;
