@@ -1,20 +1,13 @@
-// The game's entry point: reads the command line, opens the window and runs the frame loop.
-#include <GLES3/gl3.h>
-
+// The game's entry point: reads the command line, then the game host boots and runs the game.
 #include <cstdio>
 #include <exception>
-#include <memory>
 
 #include "app/CommandLine.h"
-#include "engine/render/Screenshot.h"
+#include "app/GameHost.h"
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
-#include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Settings.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/Window.h"
-#include "engine/ui/DebugOverlay.h"
 
 using namespace tessera;
 
@@ -31,35 +24,8 @@ int Run(const app::CommandLine& options) {
     } else {
         engine::Random::SeedUnpredictably();
     }
-
-    engine::MainLoopOptions loopOptions;
-    loopOptions.FixedFrameStep = options.FixedStep;
-    engine::MainLoop loop(loopOptions);
-    engine::WindowOptions windowOptions;
-    windowOptions.Width = options.Width;
-    windowOptions.Height = options.Height;
-    windowOptions.Headless = options.Headless;
-    engine::Window window(windowOptions);
-
-    loop.On(engine::FramePhase::Input, [&] { window.PollEvents(loop.Notices()); });
-    loop.Notices().EventQuit.Add([&] { loop.RequestQuit(); });
-    loop.On(engine::FramePhase::Render, [&] {
-        glViewport(0, 0, window.Width(), window.Height());
-        glClearColor(0.13f, 0.16f, 0.22f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    });
-    // Created after the game's own render hook, so it draws over the game.
-    engine::DebugOverlay overlay(loop, window, options.DebugOverlay);
-    loop.On(engine::FramePhase::Present, [&] {
-        // The screenshot is the last frame's back buffer, read before it is swapped away.
-        if (options.Screenshot && options.Frames && engine::Time::FrameCount() == *options.Frames) {
-            engine::Screenshot::Capture(window, *options.Screenshot);
-        }
-        window.Present();
-    });
-
-    loop.Run(options.Frames);
-    return 0;
+    app::GameHost host(options);
+    return host.Run();
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ public:
     // gives null for a missing file and logs the error and gives null for a malformed one.
     static std::unique_ptr<Mesh> Load(std::string_view path);
     static std::unique_ptr<Mesh> TryLoad(std::string_view path);
+    // The resource cache's way of loading a mesh: as TryLoad, so a mesh that cannot be loaded is
+    // an empty handle (and a logged error when the file is malformed).
+    static std::unique_ptr<Mesh> LoadResource(std::string_view path) { return TryLoad(path); }
     // OBJ text; name is used in errors. Faces are triangulated; vertices that share position,
     // normal and texture coordinate are merged.
     static std::unique_ptr<Mesh> FromObj(const std::string& text, const std::string& name);

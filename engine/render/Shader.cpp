@@ -215,4 +215,12 @@ const Shader::Binding* Shader::TryBind(IRenderDevice& device) {
     }
 }
 
+std::unique_ptr<Shader> Shader::LoadResource(std::string_view path) {
+    try {
+        return Load(path);
+    } catch (const AssetNotFoundError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace tessera::engine

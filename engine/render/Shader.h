@@ -50,6 +50,8 @@ public:
 
     // "Shaders/Unlit" -> resources Shaders/Unlit.vert and .frag; AssetNotFoundError naming the
     // missing file.
+    // The resource cache's way of loading it: nothing when the file does not exist.
+    static std::unique_ptr<Shader> LoadResource(std::string_view path);
     static std::unique_ptr<Shader> Load(std::string_view path);
 
     // The id of a property name, the same for the whole run; and back.

@@ -157,4 +157,12 @@ DeviceHandle Texture::Upload(IRenderDevice& device) {
     return _handle;
 }
 
+std::unique_ptr<Texture> Texture::LoadResource(std::string_view path) {
+    try {
+        return Load(path);
+    } catch (const AssetNotFoundError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace tessera::engine

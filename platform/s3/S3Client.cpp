@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -221,10 +222,35 @@ S3Client::PreparedRequest S3Client::Prepare(const std::string& method, const std
     CheckBucket(bucket);
     CheckKey(key);
     CheckMetadata(metadata);
+    return Sign(method, "/" + bucket + "/" + SignatureV4::UriEncode(key, false), {}, content, metadata, time);
+}
 
+S3Client::PreparedRequest S3Client::PrepareList(const std::string& bucket, const std::string& prefix,
+                                                const std::string& continuationToken, int maxKeys,
+                                                std::chrono::system_clock::time_point time) const {
+    CheckBucket(bucket);
+    if (maxKeys < 1 || maxKeys > MaxKeysPerPage) {
+        throw engine::ArgumentOutOfRangeError("maxKeys", std::to_string(maxKeys),
+                                              "A listing page holds 1 to 1000 keys.");
+    }
+    QueryList query{{"list-type", "2"}, {"max-keys", std::to_string(maxKeys)}};
+    if (!prefix.empty()) {
+        query.emplace_back("prefix", prefix);
+    }
+    if (!continuationToken.empty()) {
+        query.emplace_back("continuation-token", continuationToken);
+    }
+    return Sign("GET", "/" + bucket, query, {}, {}, time);
+}
+
+S3Client::PreparedRequest S3Client::Sign(const std::string& method, const std::string& path,
+                                         const QueryList& query, std::span<const std::uint8_t> content,
+                                         const HeaderList& metadata,
+                                         std::chrono::system_clock::time_point time) const {
     SigningRequest signing;
     signing.Method = method;
-    signing.CanonicalUri = _basePath + "/" + bucket + "/" + SignatureV4::UriEncode(key, false);
+    signing.CanonicalUri = _basePath + path;
+    signing.Query = query;
     signing.PayloadHash = SignatureV4::Sha256Hex(content);
     signing.Headers = {
         {"host", _host},
@@ -238,6 +264,11 @@ S3Client::PreparedRequest S3Client::Prepare(const std::string& method, const std
     PreparedRequest request;
     request.Method = method;
     request.Url = _scheme + "://" + _host + signing.CanonicalUri;
+    // Encoded exactly as the signature encodes them, so the service rebuilds the same canonical query.
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        request.Url += (i == 0 ? "?" : "&") + SignatureV4::UriEncode(query[i].first, true) + "=" +
+                       SignatureV4::UriEncode(query[i].second, true);
+    }
     request.Headers = signing.Headers;
     request.Headers.emplace_back(
         "authorization", SignatureV4::Authorization(signing, _credentials.AccessKeyId, _credentials.SecretKey,
@@ -250,8 +281,12 @@ S3Client::Response S3Client::Send(const std::string& method, const std::string& 
                                   const HeaderList& metadata) const {
     const PreparedRequest request =
         Prepare(method, bucket, key, content, metadata, std::chrono::system_clock::now());
-    const std::string operation = method + " " + bucket + "/" + key;
+    return Perform(request, content, method + " " + bucket + "/" + key);
+}
 
+S3Client::Response S3Client::Perform(const PreparedRequest& request, std::span<const std::uint8_t> content,
+                                     const std::string& operation) const {
+    const std::string& method = request.Method;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         throw ObjectStorageError::FromTransport(operation, "NetworkError",
@@ -293,6 +328,8 @@ S3Client::Response S3Client::Send(const std::string& method, const std::string& 
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.Headers);
     if (method == "GET") {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     } else if (method == "PUT") {
         curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(handle, CURLOPT_READFUNCTION, &ReadBody);
@@ -343,6 +380,62 @@ std::string S3Client::PutObject(const std::string& bucket, const std::string& ke
 
 void S3Client::DeleteObject(const std::string& bucket, const std::string& key) const {
     Send("DELETE", bucket, key, {}, {});
+}
+
+std::optional<S3ObjectHead> S3Client::HeadObject(const std::string& bucket, const std::string& key) const {
+    Response response;
+    try {
+        response = Send("HEAD", bucket, key, {}, {});
+    } catch (const ObjectStorageError& error) {
+        // An answer to HEAD has no body, so only the status (and perhaps the code header) tells a
+        // missing key from a missing bucket.
+        if (error.HttpStatus() == 404 && error.ErrorCode() != "NoSuchBucket") {
+            return std::nullopt;
+        }
+        throw;
+    }
+    S3ObjectHead head;
+    const std::string length = FindHeader(response.Headers, "content-length");
+    const char* end = length.data() + length.size();
+    const auto [next, failure] = std::from_chars(length.data(), end, head.Size);
+    if (length.empty() || failure != std::errc() || next != end) {
+        throw ObjectStorageError::FromTransport("HEAD " + bucket + "/" + key, "InvalidResponse",
+                                                "the answer has no valid Content-Length");
+    }
+    head.ETag = FindHeader(response.Headers, "etag");
+    for (auto& [name, value] : response.Headers) {
+        if (name.starts_with(MetadataPrefix)) {
+            head.Metadata.emplace_back(std::move(name), std::move(value));
+        }
+    }
+    return head;
+}
+
+S3ListPage S3Client::ListObjectsV2Page(const std::string& bucket, const std::string& prefix,
+                                       const std::string& continuationToken, int maxKeys) const {
+    const PreparedRequest request =
+        PrepareList(bucket, prefix, continuationToken, maxKeys, std::chrono::system_clock::now());
+    const Response response = Perform(request, {}, "LIST " + bucket + "/" + prefix);
+    return ListObjectsV2Parser::Parse(
+        std::string_view(reinterpret_cast<const char*>(response.Body.data()), response.Body.size()));
+}
+
+std::vector<S3ListedObject> S3Client::ListObjectsV2(const std::string& bucket, const std::string& prefix,
+                                                    int maxKeysPerPage) const {
+    std::vector<S3ListedObject> objects;
+    std::string token;
+    do {
+        S3ListPage page = ListObjectsV2Page(bucket, prefix, token, maxKeysPerPage);
+        // A service that hands back the token it was given would keep this loop going for ever.
+        if (page.IsTruncated && page.NextContinuationToken == token) {
+            throw ObjectStorageError::FromTransport("LIST " + bucket + "/" + prefix, "InvalidResponse",
+                                                    "the listing repeats its continuation token");
+        }
+        objects.insert(objects.end(), std::make_move_iterator(page.Objects.begin()),
+                       std::make_move_iterator(page.Objects.end()));
+        token = page.IsTruncated ? page.NextContinuationToken : std::string();
+    } while (!token.empty());
+    return objects;
 }
 
 }  // namespace tessera::platform

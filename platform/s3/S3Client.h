@@ -1,14 +1,17 @@
 #pragma once
-// A minimal Signature V4 client for an S3-compatible service over libcurl: get, put and delete one
-// object, path-style ("endpoint/bucket/key"). Calls block their thread until the answer is in, so
-// they run on worker threads; one client serves any number of threads at once.
+// A minimal Signature V4 client for an S3-compatible service over libcurl: get, put, head and
+// delete one object and list a bucket's keys, path-style ("endpoint/bucket/key"). Calls block their
+// thread until the answer is in, so they run on worker threads (or in tools); one client serves any
+// number of threads at once.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/s3/ListObjectsV2Parser.h"
 #include "platform/s3/S3ClientConfig.h"
 
 namespace tessera::platform {
@@ -25,6 +28,13 @@ struct S3Object {
     // User metadata under the names the service answered with ("x-amz-meta-author"), in its order.
     HeaderList Metadata;
     std::string ETag;
+};
+
+// What a HEAD request tells of an object: everything but its content.
+struct S3ObjectHead {
+    std::uint64_t Size = 0;
+    std::string ETag;
+    HeaderList Metadata;  // as in S3Object
 };
 
 class S3Client {
@@ -44,11 +54,28 @@ public:
     std::string PutObject(const std::string& bucket, const std::string& key,
                           std::span<const std::uint8_t> content, const HeaderList& metadata) const;
     void DeleteObject(const std::string& bucket, const std::string& key) const;
+    // None when the bucket holds no object under key; other failures (a missing bucket among them)
+    // throw as the other calls do.
+    std::optional<S3ObjectHead> HeadObject(const std::string& bucket, const std::string& key) const;
 
-    // The signed request for these inputs at this time (what the calls above send).
+    // The largest page the service hands out.
+    static constexpr int MaxKeysPerPage = 1000;
+    // One page of the keys that start with prefix, in key order; continuationToken is empty for
+    // the first page and the previous page's NextContinuationToken after it.
+    S3ListPage ListObjectsV2Page(const std::string& bucket, const std::string& prefix,
+                                 const std::string& continuationToken, int maxKeys = MaxKeysPerPage) const;
+    // Every key that starts with prefix, following the continuation tokens to the last page.
+    std::vector<S3ListedObject> ListObjectsV2(const std::string& bucket, const std::string& prefix,
+                                              int maxKeysPerPage = MaxKeysPerPage) const;
+
+    // The signed request for these inputs at this time (what the object calls above send).
     PreparedRequest Prepare(const std::string& method, const std::string& bucket, const std::string& key,
                             std::span<const std::uint8_t> content, const HeaderList& metadata,
                             std::chrono::system_clock::time_point time) const;
+    // The signed GET of one listing page (what ListObjectsV2Page sends).
+    PreparedRequest PrepareList(const std::string& bucket, const std::string& prefix,
+                                const std::string& continuationToken, int maxKeys,
+                                std::chrono::system_clock::time_point time) const;
 
     const S3ClientConfig& Config() const { return _config; }
 
@@ -59,8 +86,17 @@ private:
         std::vector<std::uint8_t> Body;
     };
 
+    using QueryList = std::vector<std::pair<std::string, std::string>>;
+
+    // Signs a request for the path under the endpoint ("/bucket/key", already URI-encoded).
+    PreparedRequest Sign(const std::string& method, const std::string& path, const QueryList& query,
+                         std::span<const std::uint8_t> content, const HeaderList& metadata,
+                         std::chrono::system_clock::time_point time) const;
     Response Send(const std::string& method, const std::string& bucket, const std::string& key,
                   std::span<const std::uint8_t> content, const HeaderList& metadata) const;
+    // operation names the request in error texts ("GET bucket/key").
+    Response Perform(const PreparedRequest& request, std::span<const std::uint8_t> content,
+                     const std::string& operation) const;
 
     BasicCredentials _credentials;
     S3ClientConfig _config;

@@ -127,3 +127,58 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{
             "ExplicitNonDefaultPort", "PUT", "https://storage.example.org:8443", "x.bin", "payload", {}}),
     [](const testing::TestParamInfo<ReferenceCase>& param) { return param.param.Name; });
+
+struct ListReferenceCase {
+    std::string Name;
+    std::string Prefix;
+    std::string ContinuationToken;
+    int MaxKeys;
+};
+
+void PrintTo(const ListReferenceCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ListReferenceSignerTest : public testing::TestWithParam<ListReferenceCase> {};
+
+TEST_P(ListReferenceSignerTest, ListingRequestEqualsBotocoresForTheSameQuery) {
+    const ListReferenceCase& test = GetParam();
+    S3ClientConfig config;
+    config.ServiceUrl = "http://127.0.0.1:9455";
+    const S3Client client(TestCredentials, config);
+    const auto prepared =
+        client.PrepareList("tessera-content", test.Prefix, test.ContinuationToken, test.MaxKeys, SigningTime);
+
+    // The query in the order our client writes it; the signature sorts it either way.
+    nlohmann::json query =
+        nlohmann::json::array({{"list-type", "2"}, {"max-keys", std::to_string(test.MaxKeys)}});
+    if (!test.Prefix.empty()) {
+        query.push_back({"prefix", test.Prefix});
+    }
+    if (!test.ContinuationToken.empty()) {
+        query.push_back({"continuation-token", test.ContinuationToken});
+    }
+    const nlohmann::json reference = ReferenceSignature({{"method", "GET"},
+                                                         {"endpoint", "http://127.0.0.1:9455"},
+                                                         {"bucket", "tessera-content"},
+                                                         {"key", nullptr},
+                                                         {"query", query},
+                                                         {"body_hex", ""},
+                                                         {"access_key", TestCredentials.AccessKeyId},
+                                                         {"secret_key", TestCredentials.SecretKey},
+                                                         {"region", "us-east-1"},
+                                                         {"amz_date", SignatureV4::AmzDate(SigningTime)},
+                                                         {"headers", nlohmann::json::array()}});
+
+    EXPECT_EQ(prepared.Method, "GET");
+    EXPECT_EQ(prepared.Url, reference["url"].get<std::string>());
+    EXPECT_EQ(FindHeader(prepared.Headers, "authorization"), reference["authorization"].get<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ListReferenceSignerTest,
+    testing::Values(ListReferenceCase{"WholeBucket", "", "", 1000},
+                    ListReferenceCase{"PrefixWithSpaceSlashAndUnicode", "Old Town/\xc3\xbc", "", 2},
+                    // Tokens are opaque base64: "+", "/" and "=" must be encoded in the query.
+                    ListReferenceCase{"ContinuationToken", "Cats/", "1Abc+de/fg==", 500}),
+    [](const testing::TestParamInfo<ListReferenceCase>& param) { return param.param.Name; });

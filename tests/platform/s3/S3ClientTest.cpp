@@ -88,6 +88,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MetadataValueNotAscii", "tessera-content", "k", {{"a", "\xc3\xbc"}}}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return param.param.Name; });
 
+TEST(S3ClientTest, ListingAddressesTheBucketWithTheEncodedQuery) {
+    const auto request =
+        ClientFor("http://127.0.0.1:9455/base/").PrepareList("tessera-content", "Old Town/", "ab+/=", 2, Now);
+    EXPECT_EQ(request.Method, "GET");
+    EXPECT_EQ(request.Url,
+              "http://127.0.0.1:9455/base/tessera-content?list-type=2&max-keys=2&prefix=Old%20Town%2F"
+              "&continuation-token=ab%2B%2F%3D");
+}
+
+TEST(S3ClientTest, FirstListingPageOfTheWholeBucketCarriesNoPrefixOrToken) {
+    const auto request = ClientFor("http://127.0.0.1:9455").PrepareList("tessera-content", "", "", 1000, Now);
+    EXPECT_EQ(request.Url, "http://127.0.0.1:9455/tessera-content?list-type=2&max-keys=1000");
+}
+
+TEST(S3ClientTest, ListingPageSizeOutsideWhatTheServiceServesIsRefused) {
+    const S3Client client = ClientFor("http://127.0.0.1:9455");
+    for (const int maxKeys : {0, -1, 1001}) {
+        EXPECT_THROW(client.PrepareList("tessera-content", "", "", maxKeys, Now), ArgumentOutOfRangeError)
+            << maxKeys;
+    }
+    EXPECT_THROW(client.PrepareList("../other", "", "", 10, Now), ArgumentOutOfRangeError);
+}
+
 TEST(S3ClientTest, EndpointThatIsNotAPlainHttpUrlIsRefused) {
     for (const std::string endpoint :
          {"ftp://127.0.0.1", "not a url", "http://user:pw@127.0.0.1:9455", "http://127.0.0.1:9455/?q=1"}) {

@@ -14,8 +14,15 @@ from botocore.credentials import Credentials
 def main():
     with open(sys.argv[1], encoding="utf-8") as source:
         spec = json.load(source)
-    # Path-style address built here from the raw key, the way botocore's S3 serializer encodes it.
-    url = spec["endpoint"].rstrip("/") + "/" + spec["bucket"] + "/" + quote(spec["key"], safe="/~")
+    # Path-style address built here from the raw key, the way botocore's S3 serializer encodes it;
+    # a request without a key (a listing) addresses the bucket, with its query in the given order.
+    url = spec["endpoint"].rstrip("/") + "/" + spec["bucket"]
+    if spec.get("key") is not None:
+        url += "/" + quote(spec["key"], safe="/~")
+    query = spec.get("query", [])
+    if query:
+        url += "?" + "&".join(quote(name, safe="-_.~") + "=" + quote(value, safe="-_.~")
+                              for name, value in query)
     request = AWSRequest(method=spec["method"], url=url, data=bytes.fromhex(spec["body_hex"]))
     for name, value in spec["headers"]:
         request.headers[name] = value

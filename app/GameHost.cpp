@@ -1,0 +1,99 @@
+#include "app/GameHost.h"
+
+#include "app/PuzzleApp.h"
+#include "core/utils/MeshColorChanger.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneTemplate.h"
+
+namespace tessera::app {
+
+namespace {
+constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
+
+// Components of the game libraries, registered by hand: a registration that only sits in a
+// static library's object file may be left out by the linker.
+void RegisterGameComponents() {
+    engine::ComponentFactory::Register<PuzzleApp>();
+    engine::ComponentFactory::Register<core::MeshColorChanger>();
+}
+}  // namespace
+
+engine::MainLoopOptions GameHost::LoopOptions(const CommandLine& options) {
+    engine::MainLoopOptions loop;
+    loop.FixedFrameStep = options.FixedStep;
+    return loop;
+}
+
+engine::WindowOptions GameHost::WindowSettings(const CommandLine& options) {
+    engine::WindowOptions window;
+    window.Width = options.Width;
+    window.Height = options.Height;
+    window.Headless = options.Headless;
+    return window;
+}
+
+GameHost::GameHost(const CommandLine& options)
+    : _options(options),
+      _loop(LoopOptions(options)),
+      _window(WindowSettings(options)),
+      _device(_window),
+      _renderSystem(_loop, _device,
+                    [this](int& width, int& height) {
+                        width = _window.Width();
+                        height = _window.Height();
+                    }),
+      _tweens(_loop) {
+    RegisterGameComponents();
+    _scene.Attach(_loop, &_resources);
+    _loop.On(engine::FramePhase::Input, [this] { _window.PollEvents(_loop.Notices()); });
+    _loop.Notices().EventQuit.Add([this] { _loop.RequestQuit(); });
+    // The overlay draws after the render system, over the game.
+    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _window, options.DebugOverlay);
+    _overlay->AddLine("draw calls", [this] { return std::to_string(_renderSystem.LastFrame().DrawCalls); });
+    _overlay->AddLine("textures", [] {
+        return std::to_string(engine::Texture::LiveCount()) + " (" +
+               std::to_string(engine::Texture::LiveMemoryBytes() / 1024) + " KB)";
+    });
+    _loop.On(engine::FramePhase::Present, [this] {
+        if (_options.Screenshot && _options.Frames && engine::Time::FrameCount() == *_options.Frames) {
+            engine::Screenshot::Capture(_window, *_options.Screenshot);
+        }
+        _window.Present();
+    });
+}
+
+GameHost::~GameHost() {
+    _scene.Detach();
+}
+
+void GameHost::Boot() {
+    engine::SceneObject& boot = engine::SceneTemplate::Instantiate(kBootScene, nullptr);
+    // The loading screen is on screen before start-up begins.
+    _loop.RunFrame();
+    engine::SceneObject* appObject =
+        boot.GetTransform().Find("App") != nullptr ? &boot.GetTransform().Find("App")->Object() : nullptr;
+    if (appObject == nullptr || appObject->GetComponent<PuzzleApp>() == nullptr) {
+        throw engine::MissingObjectError("GameHost::Boot(): " + std::string(kBootScene) +
+                                         " has no App object with a PuzzleApp");
+    }
+    _app = appObject->GetComponent<PuzzleApp>();
+    appObject->SetActive(true);
+}
+
+int GameHost::Run() {
+    Boot();
+    // The boot frame counts as the first of --frames.
+    std::optional<std::int64_t> remaining;
+    if (_options.Frames) {
+        remaining = std::max<std::int64_t>(0, *_options.Frames - 1);
+    }
+    _loop.Run(remaining);
+    return 0;
+}
+
+}  // namespace tessera::app

@@ -1,0 +1,58 @@
+#pragma once
+// Everything the game runs in, made in dependency order and torn down in reverse: the frame
+// loop, the window, the render device, resources, the scene, rendering, audio, tweens and the
+// debug overlay. Run() copies the boot scene, presents the loading screen, then lets the
+// application behaviour start and runs the loop.
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/MainLoop.h"
+#include "engine/runtime/Window.h"
+#include "engine/scene/ResourceCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/DebugOverlay.h"
+
+namespace tessera::app {
+
+class PuzzleApp;
+
+class GameHost {
+public:
+    explicit GameHost(const CommandLine& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Boot, start up and run; returns the process exit code.
+    int Run();
+
+    // Boot and start up only (tests then drive frames themselves).
+    void Boot();
+
+    engine::MainLoop& Loop() { return _loop; }
+    engine::Window& GameWindow() { return _window; }
+    engine::Scene& GameScene() { return _scene; }
+    PuzzleApp* Application() const { return _app; }
+
+private:
+    static engine::MainLoopOptions LoopOptions(const CommandLine& options);
+    static engine::WindowOptions WindowSettings(const CommandLine& options);
+
+    CommandLine _options;
+    engine::MainLoop _loop;
+    engine::Window _window;
+    engine::GlRenderDevice _device;
+    engine::ResourceCache _resources;
+    engine::Scene _scene;
+    engine::RenderSystem _renderSystem;
+    engine::AudioDevice _audio;
+    engine::TweenManager _tweens;
+    std::unique_ptr<engine::DebugOverlay> _overlay;
+    PuzzleApp* _app = nullptr;
+};
+
+}  // namespace tessera::app

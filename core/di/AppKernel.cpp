@@ -1,0 +1,29 @@
+#include "core/di/AppKernel.h"
+
+namespace tessera::core {
+
+namespace {
+std::shared_ptr<AppKernel>& Current() {
+    static std::shared_ptr<AppKernel> current;
+    return current;
+}
+}  // namespace
+
+AppKernel* AppKernel::Kernel() {
+    return Current().get();
+}
+
+std::shared_ptr<AppKernel> AppKernel::Create() {
+    std::shared_ptr<AppKernel> kernel(new AppKernel());
+    Current() = kernel;
+    return kernel;
+}
+
+void AppKernel::Dispose() {
+    // An older kernel that is disposed late must not clear the one that replaced it.
+    if (Current().get() == this) {
+        Current().reset();
+    }
+}
+
+}  // namespace tessera::core

@@ -1,0 +1,25 @@
+#pragma once
+// TESSERA_DETAIL_FOR_EACH(macro, context, a, b, c) expands to macro(context, a) macro(context, b)
+// macro(context, c); up to 256 items.
+
+#define TESSERA_DETAIL_PARENS ()
+#define TESSERA_DETAIL_EXPAND(...) \
+    TESSERA_DETAIL_EXPAND4(        \
+        TESSERA_DETAIL_EXPAND4(TESSERA_DETAIL_EXPAND4(TESSERA_DETAIL_EXPAND4(__VA_ARGS__))))
+#define TESSERA_DETAIL_EXPAND4(...) \
+    TESSERA_DETAIL_EXPAND3(         \
+        TESSERA_DETAIL_EXPAND3(TESSERA_DETAIL_EXPAND3(TESSERA_DETAIL_EXPAND3(__VA_ARGS__))))
+#define TESSERA_DETAIL_EXPAND3(...) \
+    TESSERA_DETAIL_EXPAND2(         \
+        TESSERA_DETAIL_EXPAND2(TESSERA_DETAIL_EXPAND2(TESSERA_DETAIL_EXPAND2(__VA_ARGS__))))
+#define TESSERA_DETAIL_EXPAND2(...) \
+    TESSERA_DETAIL_EXPAND1(         \
+        TESSERA_DETAIL_EXPAND1(TESSERA_DETAIL_EXPAND1(TESSERA_DETAIL_EXPAND1(__VA_ARGS__))))
+#define TESSERA_DETAIL_EXPAND1(...) __VA_ARGS__
+
+#define TESSERA_DETAIL_FOR_EACH(macro, context, ...) \
+    __VA_OPT__(TESSERA_DETAIL_EXPAND(TESSERA_DETAIL_FOR_EACH_HELPER(macro, context, __VA_ARGS__)))
+#define TESSERA_DETAIL_FOR_EACH_HELPER(macro, context, first, ...) \
+    macro(context, first)                                          \
+        __VA_OPT__(TESSERA_DETAIL_FOR_EACH_AGAIN TESSERA_DETAIL_PARENS(macro, context, __VA_ARGS__))
+#define TESSERA_DETAIL_FOR_EACH_AGAIN() TESSERA_DETAIL_FOR_EACH_HELPER

@@ -1,0 +1,317 @@
+#pragma once
+// The JSON form of saved records and design data. A type declares its members once, in the order
+// they are written, and the codec does the rest:
+//
+//     template <> struct JsonRecord<SoundState> {
+//         static constexpr auto Fields() {
+//             return std::make_tuple(JsonField("SoundValue", &SoundState::SoundValue), ...);
+//         }
+//     };
+//
+// Writing: members in that order, floats from their 32-bit value in the shortest form that reads
+// back exactly ("1.0", "0.75", "0.1"), enumerations by name, absent strings and objects as null.
+// Reading: a member missing from the text keeps the value the type's constructor gave it, unknown
+// members are ignored, enumerations come as a name or a defined number. Anything else that does not
+// fit is a JsonReadError naming where in the text it is.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Vector.h"
+
+namespace tessera::core {
+
+using Json = nlohmann::ordered_json;
+
+class JsonReadError : public engine::InvalidConversionError {
+public:
+    JsonReadError(std::string path, std::string reason);
+    const std::string& Path() const { return _path; }
+    const std::string& Reason() const { return _reason; }
+
+    // The same error one level further out ("Key" + ".Position.x").
+    JsonReadError Within(std::string_view member) const;
+    JsonReadError AtIndex(std::size_t index) const;
+
+private:
+    std::string _path;
+    std::string _reason;
+};
+
+template <class T>
+struct JsonRecord;
+
+template <class E>
+struct JsonEnum;
+
+template <class TOwner, class TMember>
+struct JsonFieldInfo {
+    const char* Name;
+    TMember TOwner::*Pointer;
+};
+
+template <class TOwner, class TMember>
+constexpr JsonFieldInfo<TOwner, TMember> JsonField(const char* name, TMember TOwner::*pointer) {
+    return {name, pointer};
+}
+
+template <class T>
+concept JsonRecordType = requires {
+    JsonRecord<T>::Fields();
+};
+
+template <class E>
+concept JsonEnumType = std::is_enum_v<E> && requires {
+    JsonEnum<E>::Names;
+};
+
+namespace detail {
+[[noreturn]] void ThrowJsonMismatch(const char* expected, const Json& found);
+Json FloatToJson(float value);
+float FloatFromJson(const Json& json);
+std::int64_t IntegerFromJson(const Json& json, std::int64_t min, std::int64_t max);
+}  // namespace detail
+
+template <class T, class Enable = void>
+struct JsonCodec;
+
+template <>
+struct JsonCodec<bool> {
+    static Json Write(bool value) { return value; }
+    static void Read(const Json& json, bool& value) {
+        if (!json.is_boolean()) {
+            detail::ThrowJsonMismatch("true or false", json);
+        }
+        value = json.get<bool>();
+    }
+};
+
+template <class T>
+struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static_assert(sizeof(T) <= 4 || std::is_signed_v<T>, "unsigned 64-bit members are not used");
+    static Json Write(T value) { return value; }
+    static void Read(const Json& json, T& value) {
+        value = static_cast<T>(detail::IntegerFromJson(
+            json, std::numeric_limits<T>::min(), static_cast<std::int64_t>(std::numeric_limits<T>::max())));
+    }
+};
+
+template <>
+struct JsonCodec<float> {
+    static Json Write(float value) { return detail::FloatToJson(value); }
+    static void Read(const Json& json, float& value) { value = detail::FloatFromJson(json); }
+};
+
+// A string that is always there (design data): JSON null reads as empty.
+template <>
+struct JsonCodec<std::string> {
+    static Json Write(const std::string& value) { return value; }
+    static void Read(const Json& json, std::string& value) {
+        if (json.is_null()) {
+            value.clear();
+            return;
+        }
+        if (!json.is_string()) {
+            detail::ThrowJsonMismatch("a string", json);
+        }
+        value = json.get<std::string>();
+    }
+};
+
+// An absent value is JSON null.
+template <class T>
+struct JsonCodec<std::optional<T>> {
+    static Json Write(const std::optional<T>& value) {
+        return value ? JsonCodec<T>::Write(*value) : Json(nullptr);
+    }
+    static void Read(const Json& json, std::optional<T>& value) {
+        if (json.is_null()) {
+            value.reset();
+            return;
+        }
+        T read{};
+        JsonCodec<T>::Read(json, read);
+        value = std::move(read);
+    }
+};
+
+template <class T>
+struct JsonCodec<std::unique_ptr<T>> {
+    static Json Write(const std::unique_ptr<T>& value) {
+        return value ? JsonCodec<T>::Write(*value) : Json(nullptr);
+    }
+    static void Read(const Json& json, std::unique_ptr<T>& value) {
+        if (json.is_null()) {
+            value.reset();
+            return;
+        }
+        auto read = std::make_unique<T>();
+        JsonCodec<T>::Read(json, *read);
+        value = std::move(read);
+    }
+};
+
+template <class T>
+struct JsonCodec<std::vector<T>> {
+    static Json Write(const std::vector<T>& list) {
+        Json array = Json::array();
+        for (const auto& element : list) {
+            array.push_back(JsonCodec<T>::Write(element));
+        }
+        return array;
+    }
+    static void Read(const Json& json, std::vector<T>& list) {
+        if (!json.is_array()) {
+            detail::ThrowJsonMismatch("an array", json);
+        }
+        std::vector<T> read;
+        read.reserve(json.size());
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            try {
+                T element{};
+                JsonCodec<T>::Read(json[i], element);
+                read.push_back(std::move(element));
+            } catch (const JsonReadError& error) {
+                throw error.AtIndex(i);
+            }
+        }
+        list = std::move(read);
+    }
+};
+
+namespace detail {
+template <class T, std::size_t N>
+struct VectorComponents {
+    static constexpr std::array<const char*, 4> Names{"x", "y", "z", "w"};
+
+    static Json Write(const T& value) {
+        Json object = Json::object();
+        for (std::size_t i = 0; i < N; ++i) {
+            object[Names[i]] = JsonCodec<typename T::value_type>::Write(value[static_cast<int>(i)]);
+        }
+        return object;
+    }
+    static void Read(const Json& json, T& value) {
+        if (!json.is_object()) {
+            ThrowJsonMismatch("an object", json);
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if (auto it = json.find(Names[i]); it != json.end()) {
+                try {
+                    JsonCodec<typename T::value_type>::Read(*it, value[static_cast<int>(i)]);
+                } catch (const JsonReadError& error) {
+                    throw error.Within(Names[i]);
+                }
+            }
+        }
+    }
+};
+}  // namespace detail
+
+template <>
+struct JsonCodec<engine::Vector2Int> : detail::VectorComponents<engine::Vector2Int, 2> {};
+template <>
+struct JsonCodec<engine::Vector3> : detail::VectorComponents<engine::Vector3, 3> {};
+
+template <JsonEnumType E>
+struct JsonCodec<E> {
+    using Underlying = std::underlying_type_t<E>;
+
+    static Json Write(E value) {
+        for (const auto& [name, member] : JsonEnum<E>::Names) {
+            if (member == value) {
+                return std::string(name);
+            }
+        }
+        return static_cast<Underlying>(value);  // not a named member: keep the number
+    }
+    static void Read(const Json& json, E& value) {
+        if (json.is_string()) {
+            const auto& text = json.get_ref<const std::string&>();
+            for (const auto& [name, member] : JsonEnum<E>::Names) {
+                if (text == name) {
+                    value = member;
+                    return;
+                }
+            }
+            throw JsonReadError("", "\"" + text + "\" is not a member name");
+        }
+        if (json.is_number()) {
+            const auto number = detail::IntegerFromJson(json, std::numeric_limits<Underlying>::min(),
+                                                        std::numeric_limits<Underlying>::max());
+            for (const auto& [name, member] : JsonEnum<E>::Names) {
+                if (static_cast<std::int64_t>(member) == number) {
+                    value = member;
+                    return;
+                }
+            }
+            throw JsonReadError("", std::to_string(number) + " is not a member value");
+        }
+        detail::ThrowJsonMismatch("a member name or number", json);
+    }
+};
+
+template <JsonRecordType T>
+struct JsonCodec<T> {
+    static Json Write(const T& value) {
+        Json object = Json::object();
+        std::apply(
+            [&](const auto&... field) {
+                ((object[field.Name] = JsonCodec<MemberType<decltype(field)>>::Write(value.*(field.Pointer))),
+                 ...);
+            },
+            JsonRecord<T>::Fields());
+        return object;
+    }
+    static void Read(const Json& json, T& value) {
+        if (!json.is_object()) {
+            detail::ThrowJsonMismatch("an object", json);
+        }
+        std::apply([&](const auto&... field) { (ReadField(json, value, field), ...); },
+                   JsonRecord<T>::Fields());
+    }
+
+private:
+    template <class F>
+    using MemberType = std::remove_cvref_t<decltype(std::declval<T&>().*(std::declval<F>().Pointer))>;
+
+    template <class F>
+    static void ReadField(const Json& json, T& value, const F& field) {
+        auto it = json.find(field.Name);
+        if (it == json.end()) {
+            return;
+        }
+        try {
+            JsonCodec<MemberType<const F&>>::Read(*it, value.*(field.Pointer));
+        } catch (const JsonReadError& error) {
+            throw error.Within(field.Name);
+        }
+    }
+};
+
+// Compact text of a value.
+template <class T>
+std::string ToJsonText(const T& value) {
+    return JsonCodec<T>::Write(value).dump();
+}
+
+// Parses text; anything that is not JSON is a JsonReadError.
+Json ParseJson(std::string_view text);
+
+template <class T>
+void FromJson(const Json& json, T& value) {
+    JsonCodec<T>::Read(json, value);
+}
+
+}  // namespace tessera::core
