@@ -4,7 +4,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 TESSERA_REGISTER_COMPONENT(tessera::engine::MeshCollider)
@@ -16,13 +18,30 @@ void MeshCollider::SetSharedMesh(const Mesh* mesh) {
     _cached = false;
 }
 
+void MeshCollider::Activated() {
+    Collider::Activated();
+    _renderer = GetComponent<MeshRenderer>();
+}
+
+const Mesh* MeshCollider::CurrentMesh() const {
+    if (_mesh != nullptr) {
+        return _mesh;
+    }
+    if (_renderer == nullptr) {
+        _renderer = GetComponent<MeshRenderer>();  // added after the collider
+    }
+    return _renderer != nullptr ? _renderer->GetMesh() : nullptr;
+}
+
 void MeshCollider::Refresh() const {
     const Transform& transform = GetTransform();
     const std::uint64_t version = transform.WorldVersion();
-    const Bounds meshBounds = _mesh != nullptr ? _mesh->GetBounds() : Bounds{};
-    if (_cached && version == _worldVersion && meshBounds == _meshBounds) {
+    const Mesh* mesh = CurrentMesh();
+    const Bounds meshBounds = mesh != nullptr ? mesh->GetBounds() : Bounds{};
+    if (_cached && version == _worldVersion && mesh == _cachedMesh && meshBounds == _meshBounds) {
         return;
     }
+    _cachedMesh = mesh;
     const Matrix4x4& world = transform.LocalToWorldMatrix();
     _worldBounds = meshBounds.Transformed(world);
     _worldToLocal = glm::inverse(world);
@@ -37,10 +56,11 @@ Bounds MeshCollider::WorldBounds() const {
 }
 
 std::optional<float> MeshCollider::Raycast(const Ray& ray, float maxDistance) const {
-    if (_mesh == nullptr || _mesh->TriangleCount() == 0) {
+    Refresh();
+    const Mesh* mesh = _cachedMesh;
+    if (mesh == nullptr || mesh->TriangleCount() == 0) {
         return std::nullopt;
     }
-    Refresh();
     if (!RayHitsBounds(ray, _worldBounds, maxDistance)) {
         return std::nullopt;
     }
@@ -48,8 +68,8 @@ std::optional<float> MeshCollider::Raycast(const Ray& ray, float maxDistance) co
     if (!RayHitsBounds(local, _meshBounds, maxDistance)) {
         return std::nullopt;
     }
-    const auto& positions = _mesh->Positions();
-    const auto& indices = _mesh->Indices();
+    const auto& positions = mesh->Positions();
+    const auto& indices = mesh->Indices();
     std::optional<float> nearest;
     float limit = maxDistance;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -74,7 +94,10 @@ std::optional<float> RayTriangleDistance(const Ray& ray, const Vector3& a, const
     const Vector3 edge2 = c - a;
     const Vector3 p = glm::cross(ray.Direction, edge2);
     const float determinant = glm::dot(edge1, p);
-    if (std::abs(determinant) < 1e-12f) {
+    // Relative to the sizes involved: a face seen edge-on (a piece's side wall, a face turned
+    // away by rounding only) is no hit.
+    const float scale = glm::dot(edge1, edge1) * glm::dot(edge2, edge2) * glm::dot(ray.Direction, ray.Direction);
+    if (determinant * determinant <= 1e-10f * scale) {
         return std::nullopt;  // the ray runs along the triangle's plane
     }
     const float inverse = 1.0f / determinant;

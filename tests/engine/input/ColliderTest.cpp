@@ -6,6 +6,7 @@
 #include "engine/input/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -130,6 +131,20 @@ TEST_F(ColliderTest, MovedPieceAndChangedMeshAreSeenAtOnce) {
     EXPECT_EQ(Under(Screen(6.5f, 0)).size(), 1u);
     collider.SetSharedMesh(nullptr);
     EXPECT_TRUE(Under(Screen(4, 0)).empty());
+}
+
+TEST_F(ColliderTest, WithoutAMeshOfItsOwnItUsesWhatTheRendererDraws) {
+    SceneObject& piece = scene.CreateObject("Piece");
+    piece.GetTransform().SetLocalEulerAngles({-90.0f, -90.0f, 90.0f});
+    piece.AddComponent<MeshCollider>();
+    EXPECT_TRUE(Under(Screen(1.25f, 0)).empty());  // nothing to collide with yet
+    auto& renderer = piece.AddComponent<MeshRenderer>();
+    renderer.SetMesh(mesh.get());
+    EXPECT_EQ(Under(Screen(1.25f, 0)).size(), 1u);  // the tab
+    auto square = Mesh::Quad({2.0f, 2.0f});         // no tab, and in the x-y plane: seen edge-on
+    renderer.SetMesh(square.get());
+    EXPECT_TRUE(Under(Screen(1.25f, 0)).empty());
+    EXPECT_TRUE(Under(Screen(0, 0)).empty());
 }
 
 TEST_F(ColliderTest, BoxTurnsAndScalesWithItsObject) {
