@@ -3,7 +3,9 @@
 // some 320 triangles each, every one with a mesh collider, seen by the board camera at 1280x720.
 // Each iteration is one frame with one pointer event in it: the input update, the raycasts through
 // every raycaster (all of them run: the panel's, then the board's, bounds first) and the delivery.
-// Target: under 0.2 ms per event.
+// Target: under 0.2 ms per event. The panel is measured twice (canvas:0, canvas:1): as plain
+// rectangles behind a stand-in raycaster, which shows the event system's own cost, and as a real
+// canvas of 500 images with buttons behind the canvas's own raycaster.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,6 +22,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRaycasters.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/input/FakeRaycaster.h"
 
 using namespace tessera::engine;
@@ -83,18 +91,26 @@ public:
     int Clicks = 0;
 };
 
+enum class Panel { Rectangles, Canvas };
+
 struct PuzzleScreen {
-    PuzzleScreen() {
+    explicit PuzzleScreen(Panel panel = Panel::Rectangles) {
         input.SetScreenSize(1280, 720);
         camera.SetTargetSize(1280, 720);
         camera.OrthographicSize = 5.0f;
         camera.Position = {0, 0, -10};
-        // The side panel: 500 widgets over x 0..400.
-        for (int i = 0; i < 500; ++i) {
-            SceneObject& widget = scene.CreateObject("Widget");
-            widget.AddComponent<Widget>();
-            canvas.Add({static_cast<float>(i % 10) * 40.0f, static_cast<float>(i / 10) * 14.4f, 38.0f, 13.0f},
-                       widget);
+        if (panel == Panel::Rectangles) {
+            // The side panel: 500 widgets over x 0..400.
+            for (int i = 0; i < 500; ++i) {
+                SceneObject& widget = scene.CreateObject("Widget");
+                widget.AddComponent<Widget>();
+                canvas.Add(
+                    {static_cast<float>(i % 10) * 40.0f, static_cast<float>(i / 10) * 14.4f, 38.0f, 13.0f},
+                    widget);
+            }
+            events.AddRaycaster(canvas);
+        } else {
+            BuildCanvas();
         }
         // The board: 40 x 25 pieces, cells 0.3 units apart, right of the panel.
         for (int i = 0; i < 1000; ++i) {
@@ -108,8 +124,32 @@ struct PuzzleScreen {
             piece.AddComponent<MeshCollider>(mesh.get());
             piece.AddComponent<DraggedPiece>();
         }
-        events.AddRaycaster(canvas);
         events.AddRaycaster(board);
+    }
+
+    // The same panel as a canvas (1920x1080 design, shown at 1280x720): 500 images with buttons.
+    void BuildCanvas() {
+        SceneObject& root = scene.CreateObject("Canvas");
+        root.SetLayer("UI");
+        auto& ui = root.AddComponent<Canvas>();
+        ui.SetScreenSize(1280, 720);
+        ui.SetWorldCamera(&uiCamera);
+        uiCamera.SetTargetSize(1280, 720);
+        root.AddComponent<GraphicRaycaster>();
+        for (int i = 0; i < 500; ++i) {
+            SceneObject& widget = scene.CreateObject("Widget", &root.GetTransform());
+            widget.SetLayer("UI");
+            auto& rect = widget.AddComponent<RectTransform>();
+            rect.SetAnchors({0, 0}, {0, 0});
+            rect.SetPivot({0, 0});
+            rect.SetAnchoredPosition(
+                {static_cast<float>(i % 10) * 60.0f, static_cast<float>(i / 10) * 21.6f});
+            rect.SetSizeDelta({57.0f, 19.5f});
+            widget.AddComponent<Image>();
+            widget.AddComponent<Button>();
+        }
+        Canvas::UpdateCanvases();
+        AddCanvasRaycasters(events);
     }
 
     std::unique_ptr<Mesh> mesh = PieceMesh();
@@ -119,6 +159,7 @@ struct PuzzleScreen {
     TestInput test{input, TestInput::Route::Direct};
     Camera camera;
     tessera::engine::test::FakeRaycaster canvas{10};
+    Camera uiCamera;
     ColliderRaycaster board{camera};
 };
 
@@ -135,7 +176,7 @@ void Frame(PuzzleScreen& screen) {
 
 // A finger drags a piece to and fro across the board: every frame a move, a raycast and a drag.
 void BM_DragOverBoard(benchmark::State& state) {
-    PuzzleScreen screen;
+    PuzzleScreen screen(static_cast<Panel>(state.range(0)));
     screen.test.Down(0, {800, 360});
     Frame(screen);
     if (screen.events.FindPointer(0) == nullptr || screen.events.FindPointer(0)->PointerPress == nullptr) {
@@ -160,11 +201,11 @@ void BM_DragOverBoard(benchmark::State& state) {
     }
     state.counters["per_event"] = PerEvent(1);
 }
-BENCHMARK(BM_DragOverBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragOverBoard)->ArgName("canvas")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A finger moves over the widgets of the panel (a drag that found no drag handler).
 void BM_MoveOverPanel(benchmark::State& state) {
-    PuzzleScreen screen;
+    PuzzleScreen screen(static_cast<Panel>(state.range(0)));
     screen.test.Down(0, {20, 20});
     Frame(screen);
     float y = 20.0f;
@@ -175,11 +216,11 @@ void BM_MoveOverPanel(benchmark::State& state) {
     }
     state.counters["per_event"] = PerEvent(1);
 }
-BENCHMARK(BM_MoveOverPanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveOverPanel)->ArgName("canvas")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Press and release on a piece: two frames, two pointer events.
 void BM_TapOnBoard(benchmark::State& state) {
-    PuzzleScreen screen;
+    PuzzleScreen screen(static_cast<Panel>(state.range(0)));
     float x = 600.0f;
     for (auto _ : state) {
         x = x > 1200.0f ? 600.0f : x + 7.0f;
@@ -190,7 +231,7 @@ void BM_TapOnBoard(benchmark::State& state) {
     }
     state.counters["per_event"] = PerEvent(2);
 }
-BENCHMARK(BM_TapOnBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapOnBoard)->ArgName("canvas")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The hovering mouse over the board: one raycast through everything per frame.
 void BM_HoverOverBoard(benchmark::State& state) {
