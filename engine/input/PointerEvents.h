@@ -3,9 +3,9 @@
 // implement to receive them. A component that implements a handler receives the event when the
 // raycast under the pointer hits its object (or, for drags, the object that took the drag).
 // Positions are screen pixels, origin bottom-left.
-#include "engine/runtime/Vector.h"
-
 #include <vector>
+
+#include "engine/runtime/Vector.h"
 
 namespace tessera::engine {
 
@@ -90,15 +90,20 @@ public:
 struct RaycastResult {
     SceneObject* Object = nullptr;
     const Camera* EventCamera = nullptr;
-    float Distance = 0.0f;      // along the camera's view, nearer first within one raycaster
-    int SortingOrder = 0;       // UI: later-drawn (topmost) is higher
-    int Depth = 0;              // UI: depth in the canvas hierarchy draw order
+    float Distance = 0.0f;  // along the camera's view, nearer first within one raycaster
+    int SortingOrder = 0;   // UI: later-drawn (topmost) is higher
+    int Depth = 0;          // UI: depth in the canvas hierarchy draw order
     Vector3 WorldPosition{0.0f};
+    // The element lets the event through to what lies behind it when it (and its parents) have no
+    // handler for it. Without it, a hit element with no handler stops the event (it blocks).
+    bool PassThrough = false;
 };
 
 // Finds what lies under a screen point. The UI canvas and the board camera each register one;
 // raycasters with a higher Priority() are asked first (the UI before the board), and within one
-// raycaster results come topmost first.
+// raycaster results come topmost first. The event system takes the first result whose object (or
+// a parent) handles the event; it walks past a result without a handler only when that result is
+// marked PassThrough. An element that should never take events is not reported at all.
 class IRaycaster {
 public:
     virtual ~IRaycaster() = default;

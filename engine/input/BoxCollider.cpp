@@ -1,0 +1,21 @@
+#include "engine/input/BoxCollider.h"
+
+#include <glm/matrix.hpp>
+
+#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/Transform.h"
+
+TESSERA_REGISTER_COMPONENT(tessera::engine::BoxCollider)
+
+namespace tessera::engine {
+
+Bounds BoxCollider::WorldBounds() const {
+    return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix());
+}
+
+std::optional<float> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
+    const Ray local = ray.Transformed(GetTransform().WorldToLocalMatrix());
+    return RayBoundsDistance(local, LocalBounds(), maxDistance);
+}
+
+}  // namespace tessera::engine

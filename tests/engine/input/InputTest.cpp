@@ -1,0 +1,198 @@
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/TestInput.h"
+
+using namespace tessera::engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+// What a frame's touch list says, compactly: "0:Began@(100,200)".
+std::vector<std::string> Describe(const Input& input) {
+    static const char* const names[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    std::vector<std::string> lines;
+    for (const Touch& touch : input.Touches()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d:%s@(%.0f,%.0f)d(%.0f,%.0f)", touch.FingerId,
+                      names[static_cast<int>(touch.Phase)], touch.Position.x, touch.Position.y,
+                      touch.DeltaPosition.x, touch.DeltaPosition.y);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    InputTest() { input.SetScreenSize(800, 600); }
+    Input input;
+    TestInput test{input, TestInput::Route::Direct};
+};
+
+TEST_F(InputTest, TouchGoesThroughItsPhasesFrameByFrame) {
+    test.Down(0, {100, 200});
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Began@(100,200)d(0,0)"));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Stationary@(100,200)d(0,0)"));
+    test.Move(0, {110, 190});
+    test.Move(0, {130, 180});
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Moved@(130,180)d(30,-20)"));
+    test.Up(0, {135, 180});
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Ended@(135,180)d(5,0)"));
+    input.Update();
+    EXPECT_TRUE(Describe(input).empty());
+    EXPECT_EQ(input.PointerPosition(), Vector2(135, 180));
+}
+
+TEST_F(InputTest, TapBetweenTwoFramesShowsBeganThenEnded) {
+    // Down, up and down again before one frame: each change of the finger gets its own frame.
+    test.Down(0, {50, 50});
+    test.Up(0, {50, 50});
+    test.Down(0, {60, 60});
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Began@(50,50)d(0,0)"));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Ended@(50,50)d(0,0)"));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Began@(60,60)d(0,0)"));
+}
+
+TEST_F(InputTest, FingersGetTheLowestFreeNumber) {
+    test.Down(3, {10, 10});
+    test.Down(5, {20, 20});
+    input.Update();
+    test.Up(3);
+    input.Update();
+    input.Update();
+    test.Down(9, {30, 30});
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("1:Stationary@(20,20)d(0,0)", "0:Began@(30,30)d(0,0)"));
+}
+
+TEST_F(InputTest, FocusLossCancelsEveryFinger) {
+    test.Down(0, {10, 10});
+    input.Update();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    test.Down(1, {20, 20});
+    input.HandleEvent(focus);
+    input.Update();
+    // The finger that only just went down is cancelled in the next frame.
+    EXPECT_THAT(Describe(input), ElementsAre("0:Canceled@(10,10)d(0,0)", "1:Began@(20,20)d(0,0)"));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("1:Canceled@(20,20)d(0,0)"));
+}
+
+SDL_Event MouseButton(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event MouseMotion(int x, int y, bool pressed) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = 0;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.state = pressed ? SDL_BUTTON_LMASK : 0;
+    return event;
+}
+
+SDL_Event MouseFinger(Uint32 type, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    event.tfinger.fingerId = 0;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+TEST_F(InputTest, MouseAloneActsAsOneFinger) {
+    input.HandleEvent(MouseMotion(100, 100, false));
+    input.Update();
+    EXPECT_TRUE(input.Touches().empty());
+    EXPECT_TRUE(input.MousePresent());
+    EXPECT_EQ(input.PointerPosition(), Vector2(100, 500));  // y flipped: origin bottom-left
+
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    input.Update();
+    input.HandleEvent(MouseMotion(140, 100, true));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Moved@(140,500)d(40,0)"));
+    EXPECT_TRUE(input.GetTouch(0).FromMouse);
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 140, 100));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Ended@(140,500)d(0,0)"));
+}
+
+TEST_F(InputTest, SynthesizedMouseFingersAreNotCountedTwice) {
+    // What SDL 2.26 sends under X11 with its mouse-to-touch hint: the synthetic finger (device -1)
+    // ahead of each mouse event.
+    input.HandleEvent(MouseFinger(SDL_FINGERDOWN, 0.125f, 0.5f));
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 300));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Began@(100,300)d(0,0)"));
+    input.HandleEvent(MouseFinger(SDL_FINGERMOTION, 0.25f, 0.5f));
+    input.HandleEvent(MouseMotion(200, 300, true));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Moved@(200,300)d(100,0)"));
+    input.HandleEvent(MouseFinger(SDL_FINGERUP, 0.25f, 0.5f));
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 200, 300));
+    input.Update();
+    EXPECT_THAT(Describe(input), ElementsAre("0:Ended@(200,300)d(0,0)"));
+    input.Update();
+    EXPECT_TRUE(input.Touches().empty());
+}
+
+TEST_F(InputTest, WheelIsZoomForOneFrame) {
+    test.Wheel(1.0f);
+    test.Wheel(0.5f);
+    input.Update();
+    EXPECT_FLOAT_EQ(input.ZoomDelta(), 1.5f);
+    input.Update();
+    EXPECT_FLOAT_EQ(input.ZoomDelta(), 0.0f);
+
+    SDL_Event flipped{};
+    flipped.type = SDL_MOUSEWHEEL;
+    flipped.wheel.preciseY = 2.0f;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    input.HandleEvent(flipped);
+    input.Update();
+    EXPECT_FLOAT_EQ(input.ZoomDelta(), -2.0f);
+    EXPECT_TRUE(input.Touches().empty());  // the wheel never touches
+}
+
+TEST_F(InputTest, EscapeIsBackOnceNotWhileHeld) {
+    int raised = 0;
+    input.EventBackPressed.Add([&] { ++raised; });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    input.HandleEvent(key);
+    input.Update();
+    EXPECT_TRUE(input.BackPressed());
+    key.key.repeat = 1;  // held down: the system repeats it
+    input.HandleEvent(key);
+    input.Update();
+    EXPECT_FALSE(input.BackPressed());
+    EXPECT_EQ(raised, 1);
+    key.key.keysym.sym = SDLK_SPACE;
+    key.key.repeat = 0;
+    input.HandleEvent(key);
+    input.Update();
+    EXPECT_FALSE(input.BackPressed());
+}
+
+}  // namespace
