@@ -12,6 +12,7 @@ std::vector<MeshRenderer*>& ActiveRenderers() {
     static std::vector<MeshRenderer*> renderers;
     return renderers;
 }
+std::uint64_t g_activeVersion = 0;
 }  // namespace
 
 void MeshRenderer::DeclareFields(FieldList<MeshRenderer>& fields) {
@@ -56,16 +57,23 @@ const std::vector<MeshRenderer*>& MeshRenderer::Active() {
     return ActiveRenderers();
 }
 
+std::uint64_t MeshRenderer::ActiveVersion() {
+    return g_activeVersion;
+}
+
 void MeshRenderer::Activated() {
     ActiveRenderers().push_back(this);
+    ++g_activeVersion;
 }
 
 MeshRenderer::~MeshRenderer() {
     std::erase(ActiveRenderers(), this);
+    ++g_activeVersion;
 }
 
 void MeshRenderer::Deactivated() {
     std::erase(ActiveRenderers(), this);
+    ++g_activeVersion;
 }
 
 }  // namespace tessera::engine

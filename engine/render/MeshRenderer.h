@@ -41,6 +41,8 @@ public:
 
     // Every active renderer, for the render pass.
     static const std::vector<MeshRenderer*>& Active();
+    // Changes whenever a renderer becomes active or inactive.
+    static std::uint64_t ActiveVersion();
 
 protected:
     void Activated() override;

@@ -183,8 +183,17 @@ void Canvas::UpdateCanvases() {
 }
 
 const std::vector<Canvas::Entry>& Canvas::Graphics() const {
+    // Raycasts and the draw pass ask many times a frame; the tree only changes now and then.
+    const std::uint64_t rectVersion = RectTransform::TreeVersion();
+    const std::uint64_t meshVersion = MeshRenderer::ActiveVersion();
+    if (_entriesValid && rectVersion == _entriesRectVersion && meshVersion == _entriesMeshVersion) {
+        return _entries;
+    }
     _entries.clear();
     Gather(GetTransform(), false, {});
+    _entriesValid = true;
+    _entriesRectVersion = rectVersion;
+    _entriesMeshVersion = meshVersion;
     return _entries;
 }
 

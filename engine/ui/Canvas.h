@@ -93,6 +93,9 @@ private:
     Subscription _layoutPhase = 0;
     Subscription _resized = 0;
     mutable std::vector<Entry> _entries;
+    mutable bool _entriesValid = false;
+    mutable std::uint64_t _entriesRectVersion = 0;
+    mutable std::uint64_t _entriesMeshVersion = 0;
 };
 
 template <class Visit>

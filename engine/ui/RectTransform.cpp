@@ -30,16 +30,23 @@ void RectTransform::Created() {
 }
 
 void RectTransform::Activated() {
+    ++s_treeVersion;
     // A child that appears or disappears changes what its parent's layout holds.
     LayoutRebuilder::MarkParentLayout(*this);
 }
 
 void RectTransform::Deactivated() {
+    ++s_treeVersion;
     LayoutRebuilder::MarkParentLayout(*this);
 }
 
 void RectTransform::TransformParentChanged() {
+    ++s_treeVersion;
     Recalculate();
+}
+
+void RectTransform::TransformChildrenChanged() {
+    ++s_treeVersion;
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -158,6 +165,7 @@ void RectTransform::Recalculate() {
 }
 
 void RectTransform::NotifyRectChanged(bool sizeChanged) {
+    ++s_treeVersion;
     SceneObject& object = Object();
     for (int i = 0; i < object.ComponentCount(); ++i) {
         if (auto* listener = dynamic_cast<IRectTransformListener*>(&object.GetComponentAt(i))) {

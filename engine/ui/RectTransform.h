@@ -64,6 +64,10 @@ public:
 
     static void DeclareFields(FieldList<RectTransform>& fields);
 
+    // Changes whenever any rectangle of the UI appears, disappears, moves, resizes or changes its
+    // place among its siblings: canvases keep their list of graphics until it does.
+    static std::uint64_t TreeVersion() { return s_treeVersion; }
+
     ~RectTransform() override;
 
 protected:
@@ -71,8 +75,11 @@ protected:
     void Activated() override;
     void Deactivated() override;
     void TransformParentChanged() override;
+    void TransformChildrenChanged() override;
 
 private:
+    static inline std::uint64_t s_treeVersion = 0;
+
     // Layout groups move and size their children without marking themselves dirty again.
     friend class LayoutGroup;
     friend class Canvas;
