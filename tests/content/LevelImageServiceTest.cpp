@@ -174,14 +174,15 @@ TEST_F(LevelImageServiceTest, CancelledBeforeGetEndsAtOnceWithoutFileAccess) {
 TEST_F(LevelImageServiceTest, CancelledWhileWaitingForTheDownloadSlotDoesNotDownload) {
     client->Put("Cats/c01.jpg", MakeJpeg(16, 16));
     client->Put("Cats/c02.jpg", MakeJpeg(16, 16));
+    client->Hold = true;
     auto first = service.Get(Level("L1", "Cats", "c01"));
     engine::CancellationTokenSource source;
     auto second = service.Get(Level("L2", "Cats", "c02"), source.Token());
     // Both pass the cache test; the first takes the slot, the second waits for it.
-    while (service.DownloadingSemaphore().Current() == 0 && !first.IsCompleted()) {
-        loop.RunFrame();
-    }
+    RunUntilRequests(loop, *client, 1);
+    RunFrames(loop, 10);
     source.Cancel();
+    client->Hold = false;
     RunUntilComplete(loop, first);
     RunUntilComplete(loop, second);
     EXPECT_TRUE(first.IsCompletedSuccessfully());
@@ -192,11 +193,11 @@ TEST_F(LevelImageServiceTest, CancelledWhileWaitingForTheDownloadSlotDoesNotDown
 TEST_F(LevelImageServiceTest, CancelledDuringDownloadStillWritesTheCacheAndMakesTheSpriteWithAFreeSlot) {
     client->Put("Cats/c01.jpg", MakeJpeg(16, 16));
     engine::CancellationTokenSource source;
+    client->Hold = true;
     auto task = service.Get(Level("L1", "Cats", "c01"), source.Token());
-    while (service.DownloadingSemaphore().Current() == 0) {
-        loop.RunFrame();
-    }
+    RunUntilRequests(loop, *client, 1);
     source.Cancel();  // the download is under way: it is not stopped
+    client->Hold = false;
     RunUntilComplete(loop, task);
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     loop.Workers().WaitIdle();

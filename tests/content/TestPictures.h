@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/runtime/DataDirectory.h"
@@ -102,6 +103,15 @@ inline engine::MainLoopOptions TestFrames() {
     return options;
 }
 
+// Runs frames until the client has received this many requests (ten seconds at most).
+template <class Client>
+void RunUntilRequests(engine::MainLoop& loop, const Client& client, int requests) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client.Requests.load() < requests && std::chrono::steady_clock::now() < deadline) {
+        loop.RunFrame();
+    }
+}
+
 // Runs frames until the task is complete or ten seconds of real time have passed (frames without
 // work take microseconds, so a worker's job spans many of them); returns the frames run.
 template <class T>
@@ -129,6 +139,9 @@ public:
     }
     platform::ObjectGetResponse Get(const platform::ObjectGetRequest& request) override {
         ++Requests;
+        while (Hold) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         if (Offline) {
             throw platform::ObjectStorageError::FromTransport("GET", "ConnectionFailed",
                                                               "Couldn't connect to server");
@@ -148,6 +161,8 @@ public:
     }
 
     std::atomic<bool> Offline{false};
+    // While set, a request that has started waits: the test decides when the answer comes.
+    std::atomic<bool> Hold{false};
     std::atomic<int> Requests{0};
     std::map<std::string, std::vector<std::uint8_t>> Objects;
 
