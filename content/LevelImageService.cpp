@@ -17,6 +17,7 @@
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/WorkerPool.h"
 
 namespace tessera::content {
@@ -119,6 +120,12 @@ engine::Task<LevelSprite> LevelImageService::GetFile(std::string imageKey, engin
         auto decode = [data, maxPixels = _options.MaxPicturePixels] { return DecodeImage(*data, maxPixels); };
         auto decodeJob = workers.Run(std::move(decode));
         content::DecodeImage decoded = co_await TaskExtensions::UpdateAwait(std::move(decodeJob));
+        // One upload per frame: pictures decoded together would otherwise stack their uploads
+        // into a single long frame.
+        while (engine::Time::FrameCount() == _lastTextureFrame) {
+            co_await core::WaitForUpdate::Instance;
+        }
+        _lastTextureFrame = engine::Time::FrameCount();
         sprite = CreateSprite(std::move(decoded), imageKey);
     } catch (...) {
         failure = std::current_exception();

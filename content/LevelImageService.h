@@ -3,8 +3,8 @@
 // data directory or, on a miss, from the default bucket (one download at a time), and every
 // download is written into the cache. TurboJPEG decodes it on a worker thread straight into the
 // texture's row order (RGBX, bottom row first); the main thread only makes the texture and the
-// sprite, at most three pictures at a time. A failed download shows the connection notice; the
-// sprite cache above decides about retrying.
+// sprite, at most three pictures at a time and one texture upload per frame. A failed download shows the
+// connection notice; the sprite cache above decides about retrying.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -94,6 +94,7 @@ private:
     core::Inject<platform::ObjectStorageConfigurator> _objectStorageClientConfigurator;
     core::Inject<INeedInternetConnectionNotifyer> _connectionNotifyer;
     engine::IRenderDevice* _renderDevice = nullptr;
+    std::int64_t _lastTextureFrame = -1;  // the frame of the last texture made
     ErrorLogThrottle _errorLog;
 };
 
