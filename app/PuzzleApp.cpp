@@ -2,10 +2,16 @@
 
 #include <memory>
 
+#include "content/music/BundleService.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
+#include "levels/LevelService.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
+#include "puzzle/board/PuzzleSaveService.h"
+#include "puzzle/model/PuzzleItemService.h"
+#include "puzzle/model/PuzzleService.h"
+#include "puzzle/model/PuzzleStructGenerator.h"
 
 namespace tessera::app {
 
@@ -25,6 +31,27 @@ void PuzzleApp::StartUp() {
         std::make_unique<platform::ObjectStorageConfigurator>(
             platform::ObjectStorageConfiguratorConfig::FromSettings()),
         true);
+
+    Step("BindSingle<BundleService>");
+    container.BindSingle<content::BundleService>();
+
+    Step("BindSingle<PuzzleItemService>");
+    container.BindSingle<puzzle::PuzzleItemService>();
+    Step("BindSingle<PuzzleStructGenerator>");
+    container.BindSingle<puzzle::PuzzleStructGenerator>();
+    Step("BindSingle<PuzzleService>");
+    container.BindSingle<puzzle::PuzzleService>();
+    Step("BindSingle<PuzzleSaveService>");
+    container.BindSingle<puzzle::PuzzleSaveService>();
+    Step("BindSingle<LevelService>");
+    container.BindSingle<levels::LevelService>();
+
+    Step("Initialize<PuzzleSaveService>");
+    container.Initialize<puzzle::PuzzleSaveService>();
+    Step("Initialize<PuzzleItemService>");
+    container.Initialize<puzzle::PuzzleItemService>();
+    Step("Initialize<LevelService>");
+    container.Initialize<levels::LevelService>();
 
     Step("HideLoadingScreen");
     if (LoadingScreen != nullptr) {

@@ -9,12 +9,9 @@ constexpr const char* LanguageKey = "Language";
 }
 
 core::Language GameSaveService::Language() const {
-    const int stored = engine::PreferenceStore::Default().GetInt(LanguageKey, 0);
-    if (stored < static_cast<int>(core::Language::Undefine) ||
-        stored > static_cast<int>(core::Language::Turkish)) {
-        return core::Language::Undefine;  // a damaged value: choose again rather than index past the texts
-    }
-    return static_cast<core::Language>(stored);
+    // Returned as stored, even a number that names no language: the texts then show in English
+    // (LocalizationService), and the stored choice is never silently replaced.
+    return static_cast<core::Language>(engine::PreferenceStore::Default().GetInt(LanguageKey, 0));
 }
 
 void GameSaveService::SetLanguage(core::Language value) {

@@ -8,7 +8,7 @@ class GameSaveService {
 public:
     virtual ~GameSaveService() = default;
 
-    // Undefine when nothing was chosen yet (or the stored number names no language).
+    // The stored number as is; Undefine (0) when nothing was chosen yet.
     core::Language Language() const;
     void SetLanguage(core::Language value);
 };

@@ -266,12 +266,4 @@ DeviceHandle Mesh::TryUpload(IRenderDevice& device) {
     }
 }
 
-std::unique_ptr<Mesh> Mesh::LoadResource(std::string_view path) {
-    try {
-        return Load(path);
-    } catch (const AssetNotFoundError&) {
-        return nullptr;
-    }
-}
-
 }  // namespace tessera::engine

@@ -25,10 +25,11 @@ public:
     // "Meshes/Puzzle/0001" -> that .obj under resources. Load throws AssetNotFoundError naming the
     // path when there is no such file and Error naming it when the file is malformed; TryLoad
     // gives null for a missing file and logs the error and gives null for a malformed one.
-    // The resource cache's way of loading it: nothing when the file does not exist.
-    static std::unique_ptr<Mesh> LoadResource(std::string_view path);
     static std::unique_ptr<Mesh> Load(std::string_view path);
     static std::unique_ptr<Mesh> TryLoad(std::string_view path);
+    // The resource cache's way of loading a mesh: as TryLoad, so a mesh that cannot be loaded is
+    // an empty handle (and a logged error when the file is malformed).
+    static std::unique_ptr<Mesh> LoadResource(std::string_view path) { return TryLoad(path); }
     // OBJ text; name is used in errors. Faces are triangulated; vertices that share position,
     // normal and texture coordinate are merged.
     static std::unique_ptr<Mesh> FromObj(const std::string& text, const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/Log.h"
@@ -10,6 +11,12 @@
 namespace tessera::engine {
 
 namespace {
+// Storage clients read settings from worker threads.
+std::recursive_mutex& SettingsMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 void MergeJson(std::map<std::string, std::string>& values, const std::string& text,
                const std::string& origin) {
     try {
@@ -47,6 +54,7 @@ std::string Settings::EnvironmentName(const std::string& key) {
 }
 
 void Settings::Load(const std::optional<std::filesystem::path>& settingsFile) {
+    std::lock_guard lock(SettingsMutex());
     auto& values = Values();
     values.clear();
     if (auto defaults = Resources::TryLoadText("Settings/Build")) {
@@ -70,6 +78,7 @@ void Settings::Load(const std::optional<std::filesystem::path>& settingsFile) {
 }
 
 std::optional<std::string> Settings::Get(const std::string& key) {
+    std::lock_guard lock(SettingsMutex());
     if (!Loaded()) {
         Load();
     }
@@ -89,6 +98,7 @@ std::string Settings::GetOr(const std::string& key, const std::string& fallback)
 }
 
 void Settings::Set(const std::string& key, std::string value) {
+    std::lock_guard lock(SettingsMutex());
     if (!Loaded()) {
         Load();
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A side of a grid cell. Code that visits every side takes them in ascending value order.
-#include "core/utils/EnumUtils.h"
-
 #include <cstdint>
+
+#include "core/utils/EnumUtils.h"
 
 namespace tessera::puzzle {
 

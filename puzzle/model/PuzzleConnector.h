@@ -1,8 +1,8 @@
 #pragma once
 // The connector on one side of a piece: cut inwards, sticking outwards, or a straight border side.
-#include "core/utils/EnumUtils.h"
-
 #include <cstdint>
+
+#include "core/utils/EnumUtils.h"
 
 namespace tessera::puzzle {
 

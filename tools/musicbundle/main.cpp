@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/MusicBundleReader.h"
 #include "engine/runtime/Errors.h"
-#include "tools/musicbundle/MusicBundleReader.h"
 #include "tools/musicbundle/MusicBundleWriter.h"
 
 namespace {
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "list" && argc == 3) {
-            const auto reader = tessera::tools::MusicBundleReader::FromFile(argv[2]);
+            const auto reader = tessera::engine::MusicBundleReader::FromFile(argv[2]);
             for (const auto& entry : reader.Entries()) {
                 std::cout << entry.Name << " " << entry.Size << "\n";
             }

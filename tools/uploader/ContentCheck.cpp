@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/runtime/Errors.h"
-#include "tools/musicbundle/MusicBundleReader.h"
+#include "engine/audio/MusicBundleReader.h"
 #include "tools/picturetool/JpegCodec.h"
 #include "tools/uploader/RemoteConfigDocument.h"
 
@@ -16,7 +16,7 @@ void ContentCheck::Check(ContentKind kind, const std::vector<std::uint8_t>& byte
             JpegCodec::Decode(bytes);
             return;
         case ContentKind::MusicBundle:
-            MusicBundleReader{bytes};
+            engine::MusicBundleReader{bytes};
             return;
         case ContentKind::RemoteConfig:
             RemoteConfigDocument::Validate(

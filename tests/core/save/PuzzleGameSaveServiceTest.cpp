@@ -118,8 +118,9 @@ TEST_F(PuzzleGameSaveServiceTest, LanguageIsAnIntegerPreferenceStoredAtOnce) {
     EXPECT_EQ(data.Store().GetInt("Language"), 8);
     data.Restart();
     EXPECT_EQ(GameSaveService().Language(), Language::Japanese);
+    // A number that names no language comes back as stored (the texts then show in English).
     data.Store().SetInt("Language", 57);
-    EXPECT_EQ(GameSaveService().Language(), Language::Undefine);
+    EXPECT_EQ(static_cast<int>(GameSaveService().Language()), 57);
 }
 
 }  // namespace

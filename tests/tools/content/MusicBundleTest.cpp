@@ -4,15 +4,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/MusicBundleReader.h"
 #include "engine/runtime/Errors.h"
 #include "tests/tools/content/ToolRun.h"
-#include "tools/musicbundle/MusicBundleReader.h"
 #include "tools/musicbundle/MusicBundleWriter.h"
 
 namespace tessera::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::MusicBundleReader;
 using test::RunTool;
 using test::ScratchFolder;
 

@@ -1,0 +1,20 @@
+#pragma once
+// Which of the game's languages fits the device's system language, given as a language code
+// ("uk", "zh", "pt"; case does not matter). Languages close to Russian get Russian, every Chinese
+// gets Simplified Chinese, and anything the game has no texts for gets English.
+#include <optional>
+#include <string_view>
+
+#include "core/localization/Language.h"
+
+namespace tessera::core {
+
+class LocalizationUtils {
+public:
+    // Nothing (the system reports no language) is English.
+    static Language GetDefault(std::optional<std::string_view> systemLanguage);
+    // The device's own language, as the system reports it.
+    static Language GetDefault();
+};
+
+}  // namespace tessera::core

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/runtime/DataDirectory.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
+#include "engine/runtime/Settings.h"
+
+using namespace tessera::engine;
+namespace fs = std::filesystem;
+
+namespace {
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+        : _path(fs::temp_directory_path() / ("tessera-runtime-" + std::to_string(::getpid()))) {
+        fs::remove_all(_path);
+        fs::create_directories(_path);
+    }
+    ~ScratchDirectory() { fs::remove_all(_path); }
+    const fs::path& Path() const { return _path; }
+    void Write(const fs::path& relative, const std::string& text) const {
+        fs::create_directories((_path / relative).parent_path());
+        std::ofstream(_path / relative) << text;
+    }
+
+private:
+    fs::path _path;
+};
+}  // namespace
+
+TEST(ResourcesTest, FirstRootThatHasThePathWinsAndExtensionsAreTriedInOrder) {
+    ScratchDirectory scratch;
+    scratch.Write("generated/Balance/PuzzleItems.json", "[1]");
+    scratch.Write("authored/Balance/PuzzleItems.json", "[2]");
+    scratch.Write("authored/Balance/Levels.json", "[3]");
+    const auto saved = Resources::Roots();
+    Resources::SetRoots({scratch.Path() / "generated", scratch.Path() / "authored"});
+    EXPECT_EQ(Resources::TryLoadText("Balance/PuzzleItems"), "[1]");
+    EXPECT_EQ(Resources::TryLoadText("Balance/Levels"), "[3]");
+    EXPECT_EQ(Resources::TryLoadText("Balance/Category"), std::nullopt);
+    EXPECT_THROW(Resources::LoadText("Balance/Category"), AssetNotFoundError);
+    Resources::SetRoots(saved);
+}
+
+TEST(ResourcesTest, PathsThatLeaveTheRootFindNothing) {
+    ScratchDirectory scratch;
+    scratch.Write("secret.json", "{}");
+    scratch.Write("root/Balance/Levels.json", "[]");
+    const auto saved = Resources::Roots();
+    Resources::SetRoot(scratch.Path() / "root");
+    for (const char* path : {"../secret", "/etc/passwd", "Balance/../../secret", ""}) {
+        EXPECT_EQ(Resources::TryLoadText(path), std::nullopt) << path;
+    }
+    Resources::SetRoots(saved);
+}
+
+TEST(SettingsTest, FileOverridesBuildDefaultsAndEnvironmentOverridesBoth) {
+    ScratchDirectory scratch;
+    scratch.Write("settings.json",
+                  R"({"StorageBucket": "from-file", "ApplicationIdentifier": "org.example.file"})");
+    Settings::Load(scratch.Path() / "settings.json");
+    EXPECT_EQ(Settings::Get("StorageBucket"), "from-file");
+    EXPECT_EQ(Settings::ApplicationIdentifier(), "org.example.file");
+    setenv("TESSERA_STORAGEBUCKET", "from-env", 1);
+    EXPECT_EQ(Settings::Get("StorageBucket"), "from-env");
+    unsetenv("TESSERA_STORAGEBUCKET");
+    Settings::Load();
+    EXPECT_EQ(Settings::ApplicationIdentifier(), "org.tessera.jigsaw") << "the build's default";
+}
+
+TEST(SettingsTest, MalformedFileIsLoggedAndIgnored) {
+    ScratchDirectory scratch;
+    scratch.Write("broken.json", "{\"StorageBucket\": ");
+    LogCapture log;
+    Settings::Load(scratch.Path() / "broken.json");
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(Settings::ApplicationIdentifier(), "org.tessera.jigsaw");
+    Settings::Load();
+}
+
+TEST(DataDirectoryTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
+    ScratchDirectory scratch;
+    const fs::path file = scratch.Path() / "Catsc01.jpg";
+    WriteFileAtomically(file, std::string("first"));
+    WriteFileAtomically(file, std::string("second, longer"));
+    EXPECT_EQ(ReadFile(file), "second, longer");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_THROW(WriteFileAtomically(scratch.Path() / "no-such-folder" / "x", std::string("y")), Error);
+}
