@@ -53,35 +53,35 @@ LevelImageController::~LevelImageController() {
     }
 }
 
-engine::Task<LevelImageController::Image> LevelImageController::GetImage(const core::LevelDef& level,
+engine::Task<LevelImageController::Image> LevelImageController::GetImage(const levels::LevelModel& levelModel,
                                                                          engine::CancellationToken token,
                                                                          bool tryUntilSuccess) {
-    if (Cache* entry = GetFormCache(level).first) {
+    if (Cache* entry = GetFormCache(levelModel).first) {
         return engine::Task<Image>::FromResult(HandOut(*entry));
     }
-    return LoadAndAdd(level, std::move(token), tryUntilSuccess);
+    return LoadAndAdd(&levelModel, std::move(token), tryUntilSuccess);
 }
 
-std::pair<LevelImageController::Cache*, int> LevelImageController::GetFormCache(const core::LevelDef& level) {
+std::pair<LevelImageController::Cache*, int> LevelImageController::GetFormCache(
+    const levels::LevelModel& levelModel) {
     for (std::size_t i = 0; i < _cache.size(); ++i) {
-        if (_cache[i]->LevelId == level.Id) {
+        if (_cache[i]->LevelId == levelModel.Def().Id) {
             return {_cache[i].get(), static_cast<int>(i)};
         }
     }
     return {nullptr, -1};
 }
 
-engine::Task<LevelImageController::Image> LevelImageController::LoadAndAdd(core::LevelDef level,
-                                                                           engine::CancellationToken token,
-                                                                           bool tryUntilSuccess) {
-    LevelSprite sprite = co_await LoadSprite(level, token, tryUntilSuccess);
+engine::Task<LevelImageController::Image> LevelImageController::LoadAndAdd(
+    const levels::LevelModel* levelModel, engine::CancellationToken token, bool tryUntilSuccess) {
+    LevelSprite sprite = co_await LoadSprite(levelModel, token, tryUntilSuccess);
     if (token.IsCancellationRequested()) {
         // Nobody asked for it any more: neither cached nor handed out, and its memory goes now.
         sprite.Destroy();
         throw engine::OperationCanceledError();
     }
     auto entry = std::make_unique<Cache>();
-    entry->LevelId = level.Id;
+    entry->LevelId = levelModel->Def().Id;
     entry->Sprite = std::move(sprite);
     entry->Serial = _nextSerial++;
     Cache* added = entry.get();
@@ -90,19 +90,19 @@ engine::Task<LevelImageController::Image> LevelImageController::LoadAndAdd(core:
     co_return HandOut(*added);
 }
 
-engine::Task<LevelSprite> LevelImageController::LoadSprite(core::LevelDef level,
+engine::Task<LevelSprite> LevelImageController::LoadSprite(const levels::LevelModel* levelModel,
                                                            engine::CancellationToken token,
                                                            bool tryUntilSuccess) {
     if (!_imageService) {
         throw engine::MissingArgumentError("LevelImageController: there is no LevelImageService to load " +
-                                           level.Id);
+                                           levelModel->Def().Id);
     }
     RetryPause pause(_firstRetryPause, _maximumRetryPause);
     while (true) {
         const std::uint64_t successesBefore = _successes;
         std::exception_ptr failure;
         try {
-            LevelSprite sprite = co_await _imageService->Get(level, token);
+            LevelSprite sprite = co_await _imageService->Get(*levelModel, token);
             ++_successes;
             co_return sprite;
         } catch (...) {
@@ -111,7 +111,8 @@ engine::Task<LevelSprite> LevelImageController::LoadSprite(core::LevelDef level,
         if (IsCancellation(failure)) {
             std::rethrow_exception(failure);
         }
-        _errorLog.Report("Can't load the picture of level " + level.Id + ": " + ErrorText(failure));
+        _errorLog.Report("Can't load the picture of level " + levelModel->Def().Id + ": " +
+                         ErrorText(failure));
         if (!tryUntilSuccess) {
             std::rethrow_exception(failure);
         }

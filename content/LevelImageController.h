@@ -13,12 +13,12 @@
 #include "content/ErrorLogThrottle.h"
 #include "content/LevelImageService.h"
 #include "content/LevelSprite.h"
-#include "core/balance/LevelDef.h"
 #include "core/di/Inject.h"
 #include "core/di/InjectMembers.h"
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Task.h"
+#include "levels/LevelModel.h"
 
 namespace tessera::engine {
 class ApplicationNotices;
@@ -53,11 +53,11 @@ public:
     // A cached level is answered at once, without looking at the token. Otherwise the picture is
     // loaded (and with tryUntilSuccess retried after a growing pause until it arrives); a token
     // cancelled by then ends it as cancelled, and the picture that did arrive is destroyed.
-    engine::Task<Image> GetImage(const core::LevelDef& level, engine::CancellationToken token = {},
+    engine::Task<Image> GetImage(const levels::LevelModel& levelModel, engine::CancellationToken token = {},
                                  bool tryUntilSuccess = true);
 
     // The first entry of the level in list order and its index, or (null, -1).
-    std::pair<Cache*, int> GetFormCache(const core::LevelDef& level);
+    std::pair<Cache*, int> GetFormCache(const levels::LevelModel& levelModel);
 
     // Unloads the engine's resources that nothing refers to. The entries keep their pictures.
     void ApplicationOnlowMemory();
@@ -73,10 +73,10 @@ public:
     }
 
 private:
-    engine::Task<Image> LoadAndAdd(core::LevelDef level, engine::CancellationToken token,
+    engine::Task<Image> LoadAndAdd(const levels::LevelModel* levelModel, engine::CancellationToken token,
                                    bool tryUntilSuccess);
-    engine::Task<LevelSprite> LoadSprite(core::LevelDef level, engine::CancellationToken token,
-                                         bool tryUntilSuccess);
+    engine::Task<LevelSprite> LoadSprite(const levels::LevelModel* levelModel,
+                                         engine::CancellationToken token, bool tryUntilSuccess);
     engine::Task<> WaitBeforeRetry(double seconds, std::uint64_t successes, engine::CancellationToken token);
     Image HandOut(Cache& entry);
     void Free(std::uint64_t serial);

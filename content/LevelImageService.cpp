@@ -73,9 +73,9 @@ void DropBrokenCacheFile(const std::filesystem::path& path, const std::vector<st
 
 LevelImageService::LevelImageService(LevelImageServiceOptions options) : _options(options) {}
 
-engine::Task<LevelSprite> LevelImageService::Get(const core::LevelDef& level,
+engine::Task<LevelSprite> LevelImageService::Get(const levels::LevelModel& levelModel,
                                                  engine::CancellationToken token) {
-    std::string imageKey = GetFileId(level);
+    std::string imageKey = GetFileId(levelModel);
     if (token.IsCancellationRequested()) {
         return engine::Task<LevelSprite>::FromError(
             std::make_exception_ptr(engine::OperationCanceledError()));
@@ -83,8 +83,12 @@ engine::Task<LevelSprite> LevelImageService::Get(const core::LevelDef& level,
     return GetFile(std::move(imageKey), std::move(token));
 }
 
-std::string LevelImageService::GetFileId(const core::LevelDef& level) {
-    return level.Category + "/" + level.Image + ".jpg";
+std::string LevelImageService::GetFileId(const levels::LevelModel& level) {
+    return GetFileId(level.Def());
+}
+
+std::string LevelImageService::GetFileId(const core::LevelDef& def) {
+    return def.Category + "/" + def.Image + ".jpg";
 }
 
 std::filesystem::path LevelImageService::CachePath(const std::string& imageKey) {

@@ -20,11 +20,11 @@
 #include "core/async/AsyncSemaphore.h"
 #include "core/async/AsyncSemaphoreFreeNextFrame.h"
 #include "core/async/AsyncSemaphoreFreeWithDelay.h"
-#include "core/balance/LevelDef.h"
 #include "core/di/Inject.h"
 #include "core/di/InjectMembers.h"
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Task.h"
+#include "levels/LevelModel.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 
 namespace tessera::engine {
@@ -43,10 +43,11 @@ public:
 
     // The level's picture as a sprite over its own texture; the caller owns both from then on. A
     // token already cancelled ends it at once, before any file access.
-    engine::Task<LevelSprite> Get(const core::LevelDef& level, engine::CancellationToken token = {});
+    engine::Task<LevelSprite> Get(const levels::LevelModel& levelModel, engine::CancellationToken token = {});
 
     // Category + "/" + Image + ".jpg": the object key in the default bucket.
-    static std::string GetFileId(const core::LevelDef& level);
+    static std::string GetFileId(const levels::LevelModel& level);
+    static std::string GetFileId(const core::LevelDef& def);
     // The cache file of an id: the data directory, then the id with every "/" removed.
     static std::filesystem::path CachePath(const std::string& imageKey);
 

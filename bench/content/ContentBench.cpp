@@ -178,6 +178,14 @@ void BM_BusiestFrameWhile20PicturesLoad(benchmark::State& state) {
                                      LevelImageService::CachePath("Bench/p" + std::to_string(i) + ".jpg"));
     }
     const double upload = LiveUploadMilliseconds(device);
+    std::vector<core::LevelDef> defs(20);
+    std::vector<core::LevelState> states(20);
+    std::vector<std::unique_ptr<levels::LevelModel>> levels;
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        defs[i].Category = "Bench";
+        defs[i].Image = "p" + std::to_string(i);
+        levels.push_back(std::make_unique<levels::LevelModel>(defs[i], &states[i]));
+    }
     double busiest = 0.0;
     double busiestCpu = 0.0;
     int mostTexturesInAFrame = 0;
@@ -189,10 +197,7 @@ void BM_BusiestFrameWhile20PicturesLoad(benchmark::State& state) {
         service.SetRenderDevice(&device);
         std::vector<engine::Task<LevelSprite>> tasks;
         for (int i = 0; i < 20; ++i) {
-            core::LevelDef level;
-            level.Category = "Bench";
-            level.Image = "p" + std::to_string(i);
-            tasks.push_back(service.Get(level));
+            tasks.push_back(service.Get(*levels[static_cast<std::size_t>(i)]));
         }
         const auto start = Clock::now();
         while (!std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); })) {

@@ -3,6 +3,8 @@
 // pause with a log that does not flood.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "content/Disposer.h"
 #include "content/ErrorLogThrottle.h"
 #include "content/ImageScalingUtils.h"
@@ -27,12 +29,14 @@ public:
     int Shows = 0;
 };
 
-core::LevelDef Level(int index) {
-    core::LevelDef level;
-    level.Id = "L" + std::to_string(index);
-    level.Category = "Cats";
-    level.Image = "c" + std::to_string(index);
-    return level;
+// The same model for the same index, as the game has one model per level.
+const levels::LevelModel& Level(int index) {
+    static std::map<int, const levels::LevelModel*> made;
+    auto& model = made[index];
+    if (model == nullptr) {
+        model = &MakeLevel("L" + std::to_string(index), "Cats", "c" + std::to_string(index));
+    }
+    return *model;
 }
 
 class LevelImageControllerTest : public testing::Test {

@@ -23,12 +23,8 @@ public:
     int Shows = 0;
 };
 
-core::LevelDef Level(std::string id, std::string category, std::string image) {
-    core::LevelDef level;
-    level.Id = std::move(id);
-    level.Category = std::move(category);
-    level.Image = std::move(image);
-    return level;
+const levels::LevelModel& Level(std::string id, std::string category, std::string image) {
+    return MakeLevel(std::move(id), std::move(category), std::move(image));
 }
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
@@ -51,7 +47,7 @@ protected:
     }
 
     // Runs Get to its end and gives its outcome.
-    engine::Task<LevelSprite> Run(const core::LevelDef& level, engine::CancellationToken token = {}) {
+    engine::Task<LevelSprite> Run(const levels::LevelModel& level, engine::CancellationToken token = {}) {
         auto task = service.Get(level, token);
         RunUntilComplete(loop, task);
         EXPECT_TRUE(task.IsCompleted());

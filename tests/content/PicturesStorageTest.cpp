@@ -85,18 +85,16 @@ protected:
     void SetUp() override {
         TESSERA_REQUIRE_LOCAL_STORAGE();
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        level.Id = "StorageLevel";
-        level.Category = "tests-pictures-" + std::to_string(::getpid());
-        level.Image = "p01";
+        level = &MakeLevel("StorageLevel", "tests-pictures-" + std::to_string(::getpid()), "p01");
         jpeg = MakeJpeg(320, 200);
         platform::ObjectStorageClient(StorageCredentials())
-            .Upload(platform::ObjectUploadRequest(LevelImageService::GetFileId(level), StorageBucket(),
+            .Upload(platform::ObjectUploadRequest(LevelImageService::GetFileId(*level), StorageBucket(),
                                                   platform::MemoryStream(jpeg)));
     }
     void TearDown() override {
-        if (!level.Id.empty()) {
+        if (level != nullptr) {
             platform::ObjectStorageClient(StorageCredentials())
-                .Delete(platform::ObjectDeleteRequest(LevelImageService::GetFileId(level), StorageBucket()));
+                .Delete(platform::ObjectDeleteRequest(LevelImageService::GetFileId(*level), StorageBucket()));
         }
     }
 
@@ -112,7 +110,7 @@ protected:
     }
 
     ScratchDataDirectory data;
-    core::LevelDef level;
+    const levels::LevelModel* level = nullptr;
     std::vector<std::uint8_t> jpeg;
 };
 
@@ -123,7 +121,7 @@ TEST_F(PicturesStorageTest, StoppedServerShowsTheNoticeAndRetriesOnAGrowingPause
     PictureSide side(loop);
     side.client->Stopped = true;
     engine::LogCapture capture;
-    auto task = side.controller.GetImage(level, {}, true);
+    auto task = side.controller.GetImage(*level, {}, true);
 
     RunFor(loop, 0.25, [&] { return side.client->Requests.load() > 0 && side.notice->IsShown(); });
     EXPECT_TRUE(side.notice->IsShown());
@@ -140,14 +138,14 @@ TEST_F(PicturesStorageTest, StoppedServerShowsTheNoticeAndRetriesOnAGrowingPause
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.GetResult().first->GetTexture()->Width(), 320);
     loop.Workers().WaitIdle();
-    EXPECT_EQ(ReadFile(LevelImageService::CachePath(LevelImageService::GetFileId(level))), jpeg);
+    EXPECT_EQ(ReadFile(LevelImageService::CachePath(LevelImageService::GetFileId(*level))), jpeg);
 }
 
 TEST_F(PicturesStorageTest, SecondRunIsServedFromTheCacheWhileTheServerIsStopped) {
     {
         engine::MainLoop loop(TestFrames());
         PictureSide first(loop);
-        auto task = first.controller.GetImage(level, {}, true);
+        auto task = first.controller.GetImage(*level, {}, true);
         RunFor(loop, 10.0, [&] { return task.IsCompleted(); });
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         loop.Workers().WaitIdle();
@@ -155,7 +153,7 @@ TEST_F(PicturesStorageTest, SecondRunIsServedFromTheCacheWhileTheServerIsStopped
     engine::MainLoop loop(TestFrames());
     PictureSide second(loop);
     second.client->Stopped = true;
-    auto task = second.controller.GetImage(level, {}, true);
+    auto task = second.controller.GetImage(*level, {}, true);
     RunFor(loop, 10.0, [&] { return task.IsCompleted(); });
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.GetResult().first->GetTexture()->Height(), 200);

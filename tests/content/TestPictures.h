@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,9 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/balance/LevelDef.h"
+#include "core/save/LevelState.h"
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Task.h"
+#include "levels/LevelModel.h"
 #include "platform/s3/IObjectStorageClient.h"
 #include "platform/s3/ObjectStorageError.h"
 
@@ -74,6 +78,22 @@ inline std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> jpeg
         }
     }
     throw std::runtime_error("no frame header in the JPEG");
+}
+
+// A level model that lives to the end of the test program, as the game's levels live for the run.
+inline const levels::LevelModel& MakeLevel(std::string id, std::string category, std::string image) {
+    struct Stored {
+        core::LevelDef Def;
+        core::LevelState State;
+        std::unique_ptr<levels::LevelModel> Model;
+    };
+    static std::deque<Stored> stored;
+    Stored& level = stored.emplace_back();
+    level.Def.Id = std::move(id);
+    level.Def.Category = std::move(category);
+    level.Def.Image = std::move(image);
+    level.Model = std::make_unique<levels::LevelModel>(level.Def, &level.State);
+    return *level.Model;
 }
 
 // A fresh data directory for one test, removed afterwards.
