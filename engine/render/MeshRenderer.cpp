@@ -60,6 +60,10 @@ void MeshRenderer::Activated() {
     ActiveRenderers().push_back(this);
 }
 
+MeshRenderer::~MeshRenderer() {
+    std::erase(ActiveRenderers(), this);
+}
+
 void MeshRenderer::Deactivated() {
     std::erase(ActiveRenderers(), this);
 }

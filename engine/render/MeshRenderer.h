@@ -2,6 +2,7 @@
 // Draws a mesh with a material where its object is, for the cameras whose layers include the
 // object's layer. The material is shared (from a material asset) until someone asks for
 // Material(): then the renderer takes its own copy, so changes touch this object only.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace tessera::engine {
 
 class MeshRenderer : public Component {
 public:
+    // A scene that ends destroys its components without deactivating them: leave the list.
+    ~MeshRenderer() override;
+
     static void DeclareFields(FieldList<MeshRenderer>& fields);
 
     engine::Mesh* GetMesh() const { return _meshOverride != nullptr ? _meshOverride : _mesh.Get(); }
@@ -30,6 +34,11 @@ public:
 
     int SortingOrder = 0;
 
+    // A draw-item source that draws this renderer itself this frame (a UI canvas drawing a mesh
+    // inside the interface, clipped) claims it, and the render system leaves it out.
+    void ClaimForFrame(std::uint64_t frame) { _claimedFrame = frame; }
+    bool ClaimedFor(std::uint64_t frame) const { return _claimedFrame == frame; }
+
     // Every active renderer, for the render pass.
     static const std::vector<MeshRenderer*>& Active();
 
@@ -43,6 +52,7 @@ private:
     ResourceHandle<MaterialAsset> _materialAsset;
     engine::Material* _sharedMaterial = nullptr;
     std::unique_ptr<engine::Material> _ownMaterial;
+    std::uint64_t _claimedFrame = 0;
 };
 
 }  // namespace tessera::engine

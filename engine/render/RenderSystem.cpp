@@ -48,7 +48,14 @@ void RenderSystem::RenderFrame() {
         _cameras.push_back(&camera->Camera());
     }
     _items.clear();
+    ++_frame;
+    for (IDrawItemSource* source : _sources) {
+        source->CollectDrawItems(_items);
+    }
     for (MeshRenderer* renderer : MeshRenderer::Active()) {
+        if (renderer->ClaimedFor(_frame)) {
+            continue;
+        }
         Mesh* mesh = renderer->GetMesh();
         const Material* material = renderer->SharedMaterial();
         if (mesh == nullptr || material == nullptr) {
@@ -61,9 +68,6 @@ void RenderSystem::RenderFrame() {
         item.Layer = renderer->Object().Layer();
         item.SortingOrder = renderer->SortingOrder;
         _items.push_back(item);
-    }
-    for (IDrawItemSource* source : _sources) {
-        source->CollectDrawItems(_items);
     }
     int width = 0;
     int height = 0;

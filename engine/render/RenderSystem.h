@@ -1,7 +1,9 @@
 #pragma once
 // Draws the scene each frame in the render phase: every active SceneCamera in order of depth,
 // every active MeshRenderer where its object is, plus the items of registered sources (the UI
-// canvas). The working list is kept between frames.
+// canvas). Sources are asked first; a renderer a source claimed for the frame is theirs to draw. The working
+// list is kept between frames.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
 
     // One frame now (the render phase calls it).
     void RenderFrame();
+    // Counts frames from 1; sources claim the renderers they draw themselves for this frame.
+    std::uint64_t FrameIndex() const { return _frame; }
 
     engine::Renderer& Renderer() { return _renderer; }
     const RendererStats& LastFrame() const { return _renderer.LastFrame(); }
@@ -44,6 +48,7 @@ private:
     std::vector<Camera*> _cameras;
     Subscription _renderSubscription = 0;
     RenderSystem* _previous = nullptr;
+    std::uint64_t _frame = 0;
 };
 
 }  // namespace tessera::engine

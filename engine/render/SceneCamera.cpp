@@ -62,6 +62,10 @@ void SceneCamera::Activated() {
     ActiveCameras().push_back(this);
 }
 
+SceneCamera::~SceneCamera() {
+    std::erase(ActiveCameras(), this);
+}
+
 void SceneCamera::Deactivated() {
     std::erase(ActiveCameras(), this);
 }

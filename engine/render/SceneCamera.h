@@ -17,6 +17,9 @@ TESSERA_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor
 
 class SceneCamera : public Component {
 public:
+    // A scene that ends destroys its components without deactivating them: leave the list.
+    ~SceneCamera() override;
+
     static void DeclareFields(FieldList<SceneCamera>& fields);
 
     // The camera, placed where the object is as of the last sync (the render pass syncs).

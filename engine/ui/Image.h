@@ -1,0 +1,37 @@
+#pragma once
+// A picture (a sprite, or just its colour when it has none) stretched over its rectangle. Its
+// material reads "_Tilling" and "_Offset" as the texture's scale and offset (a picture cropped
+// to fill a frame) and "_blurSizeXY" as a blur radius in texture coordinates.
+#include <memory>
+#include <optional>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace tessera::engine {
+
+class Image : public Graphic {
+public:
+    Sprite* GetSprite() const { return _sprite; }
+    // Not owned; null shows the colour alone.
+    void SetSprite(Sprite* sprite);
+
+    // The material properties the interface shader reads.
+    void SetTilingAndOffset(Vector2 tiling, Vector2 offset);
+    void SetBlur(float radius);
+
+    static void DeclareFields(FieldList<Image>& fields);
+
+protected:
+    void Created() override;
+    void PrepareMaterial(Material& material) override;
+
+private:
+    Sprite* _sprite = nullptr;
+    // A template's picture: the whole texture as the image's own sprite.
+    std::optional<ResourceHandle<Texture>> _texture;
+    std::unique_ptr<Sprite> _ownSprite;
+};
+
+}  // namespace tessera::engine

@@ -1,0 +1,58 @@
+#pragma once
+// Base of button-like widgets: drives the shared interaction state from pointer events and
+// shows it by tinting its target graphic (normal, highlighted, pressed, disabled colours).
+#include "engine/input/PointerEvents.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldList.h"
+#include "engine/ui/InteractionState.h"
+
+namespace tessera::engine {
+
+class Graphic;
+
+struct ColorBlock {
+    Color NormalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color HighlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
+    Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    const Color& For(InteractionVisual visual) const;
+    static void DeclareFields(FieldList<ColorBlock>& fields);
+};
+
+class Selectable : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
+public:
+    bool Interactable() const { return _state.Interactable(); }
+    void SetInteractable(bool interactable) { _state.SetInteractable(interactable); }
+    const InteractionState& State() const { return _state; }
+
+    // The graphic tinted by the state (null: none).
+    Graphic* TargetGraphic() const { return _targetGraphic; }
+    void SetTargetGraphic(Graphic* graphic);
+    const ColorBlock& Colors() const { return _colors; }
+    void SetColors(const ColorBlock& colors);
+
+    void OnPointerEnter(PointerEventData& eventData) override;
+    void OnPointerExit(PointerEventData& eventData) override;
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+
+    static void DeclareFields(FieldList<Selectable>& fields);
+
+protected:
+    void Created() override;
+    void ApplyVisual();
+    // Whether the pointer of a release is still over this widget.
+    bool PointerOver(const PointerEventData& eventData) const;
+
+    InteractionState _state;
+    Graphic* _targetGraphic = nullptr;
+    ColorBlock _colors;
+    bool _interactableField = true;
+};
+
+}  // namespace tessera::engine
