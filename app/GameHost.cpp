@@ -11,8 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/UiComponents.h"
-#include "menus/main/MainMenuScreen.h"
-#include "menus/main/MainScene.h"
+#include "menus/MenuComponents.h"
 
 namespace tessera::app {
 
@@ -26,8 +25,7 @@ void RegisterGameComponents() {
     core::RegisterUiComponents();
     engine::ComponentFactory::Register<PuzzleApp>();
     engine::ComponentFactory::Register<core::MeshColorChanger>();
-    engine::ComponentFactory::Register<menus::MainScene>();
-    engine::ComponentFactory::Register<menus::MainMenuScreen>();
+    menus::RegisterMenuComponents();
 }
 }  // namespace
 

@@ -1,0 +1,223 @@
+// The picture fetcher over a storage served from memory: cache first, one download per miss, the
+// cache file written whole, the notice on a failed download only, cancellation at its few points.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/LevelImageService.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "platform/s3/ObjectStorageConfigurator.h"
+#include "tests/content/TestPictures.h"
+
+using namespace tessera;
+using namespace tessera::content;
+using namespace tessera::tests;
+
+namespace {
+
+class CountingNotifyer final : public INeedInternetConnectionNotifyer {
+public:
+    void Show() override { ++Shows; }
+    int Shows = 0;
+};
+
+const levels::LevelModel& Level(std::string id, std::string category, std::string image) {
+    return MakeLevel(std::move(id), std::move(category), std::move(image));
+}
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class LevelImageServiceTest : public testing::Test {
+protected:
+    LevelImageServiceTest()
+        : loop(TestFrames()),
+          storage({"tessera-content"}, [this]() -> std::unique_ptr<platform::IObjectStorageClient> {
+              auto made = std::make_unique<MemoryStorageClient>();
+              client = made.get();
+              return made;
+          }) {
+        service.SetObjectStorage(&storage);
+        service.SetConnectionNotifyer(&notifyer);
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    }
+
+    // Runs Get to its end and gives its outcome.
+    engine::Task<LevelSprite> Run(const levels::LevelModel& level, engine::CancellationToken token = {}) {
+        auto task = service.Get(level, token);
+        RunUntilComplete(loop, task);
+        EXPECT_TRUE(task.IsCompleted());
+        return task;
+    }
+
+    ScratchDataDirectory data;
+    engine::MainLoop loop;
+    MemoryStorageClient* client = nullptr;
+    platform::ObjectStorageConfigurator storage;
+    CountingNotifyer notifyer;
+    LevelImageService service;
+};
+
+}  // namespace
+
+TEST_F(LevelImageServiceTest, DownloadMakesSpriteAndCacheFileHoldsExactlyTheBytes) {
+    const auto jpeg = MakeJpeg(288, 144);
+    client->Put("Cats/c01.jpg", jpeg);
+    auto task = Run(Level("L1", "Cats", "c01"));
+    ASSERT_TRUE(task.IsCompletedSuccessfully()) << (task.IsFaulted() ? "faulted" : "not done");
+    const LevelSprite& sprite = task.GetResult();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite.Texture()->Width(), 288);
+    EXPECT_EQ(sprite.Texture()->Height(), 144);
+    EXPECT_EQ(sprite.Sprite()->WorldSize(), (engine::Vector2{2.0f, 1.0f}));
+    EXPECT_EQ(sprite.Sprite()->Pivot(), (engine::Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(sprite.Sprite()->GetRect(), (engine::Rect{0, 0, 288, 144}));
+    EXPECT_EQ(sprite.Sprite()->PixelsPerUnit(), 144.0f);
+    loop.Workers().WaitIdle();  // the cache write is not waited for by Get
+    EXPECT_EQ(ReadFile(data.Path() / "Catsc01.jpg"), jpeg);
+    EXPECT_EQ(notifyer.Shows, 0);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path()), {}), 1);
+}
+
+TEST_F(LevelImageServiceTest, CachedPictureNeedsNoNetworkAndNoNotice) {
+    std::filesystem::create_directories(data.Path());
+    LevelImageService::SaveCache(MakeJpeg(32, 16), data.Path() / "Dogsd02.jpg");
+    client->Offline = true;
+    auto task = Run(Level("L2", "Dogs", "d02"));
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(task.GetResult().Texture()->Width(), 32);
+    EXPECT_EQ(client->Requests.load(), 0);
+    EXPECT_EQ(notifyer.Shows, 0);
+}
+
+TEST_F(LevelImageServiceTest, OfflineEachCallFailsWithTheDownloadErrorAndShowsTheNoticeOnce) {
+    client->Put("Cats/c01.jpg", MakeJpeg(16, 16));
+    client->Offline = true;
+    engine::LogCapture capture;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        auto task = Run(Level("L1", "Cats", "c01"));
+        EXPECT_TRUE(task.IsFaulted());
+        EXPECT_THROW(task.GetResult(), platform::ObjectStorageError);
+        EXPECT_EQ(notifyer.Shows, attempt);
+    }
+    EXPECT_TRUE(capture.Contains("Can't download the picture Cats/c01.jpg"));
+    EXPECT_FALSE(LevelImageService::IsCacheExist(data.Path() / "Catsc01.jpg"));
+    EXPECT_EQ(service.DownloadingSemaphore().Current(), 0);
+
+    client->Offline = false;
+    auto task = Run(Level("L1", "Cats", "c01"));
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    loop.Workers().WaitIdle();
+    EXPECT_TRUE(LevelImageService::IsCacheExist(data.Path() / "Catsc01.jpg"));
+}
+
+TEST_F(LevelImageServiceTest, MissingKeyShowsTheNoticeToo) {
+    auto task = Run(Level("L9", "Cats", "none"));
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_EQ(notifyer.Shows, 1);
+}
+
+TEST_F(LevelImageServiceTest, ImageNameWithSlashIsCachedWithoutItAndKeyKeepsIt) {
+    client->Put("Cats/sub/c03.jpg", MakeJpeg(16, 16));
+    auto task = Run(Level("L3", "Cats", "sub/c03"));
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    loop.Workers().WaitIdle();
+    EXPECT_TRUE(LevelImageService::IsCacheExist(data.Path() / "Catssubc03.jpg"));
+    EXPECT_EQ(LevelImageService::GetFileId(Level("L3", "Cats", "sub/c03")), "Cats/sub/c03.jpg");
+}
+
+TEST_F(LevelImageServiceTest, TruncatedCacheFileFailsWithoutNoticeAndIsRemovedSoTheNextCallDownloads) {
+    const auto jpeg = MakeJpeg(64, 64);
+    client->Put("Cats/c01.jpg", jpeg);
+    std::filesystem::create_directories(data.Path());
+    LevelImageService::SaveCache(std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2),
+                                 data.Path() / "Catsc01.jpg");
+    const int textures = engine::Texture::LiveCount();
+    auto failed = Run(Level("L1", "Cats", "c01"));
+    ASSERT_TRUE(failed.IsFaulted());
+    try {
+        failed.GetResult();
+    } catch (const PictureDecodeError& error) {
+        EXPECT_NE(std::string(error.what()).find("Premature end of JPEG file"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(notifyer.Shows, 0);
+    EXPECT_EQ(client->Requests.load(), 0);
+    EXPECT_EQ(engine::Texture::LiveCount(), textures);
+    EXPECT_EQ(service.CreateTextureSemaphore().Current() - service.CreateTextureSemaphore().PendingReleases(),
+              0);
+    EXPECT_FALSE(LevelImageService::IsCacheExist(data.Path() / "Catsc01.jpg"));
+
+    auto again = Run(Level("L1", "Cats", "c01"));
+    EXPECT_TRUE(again.IsCompletedSuccessfully());
+    EXPECT_EQ(client->Requests.load(), 1);
+}
+
+TEST_F(LevelImageServiceTest, CancelledBeforeGetEndsAtOnceWithoutFileAccess) {
+    engine::CancellationTokenSource source;
+    source.Cancel();
+    auto task = service.Get(Level("L1", "Cats", "c01"), source.Token());
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_FALSE(std::filesystem::exists(data.Path()) && !std::filesystem::is_empty(data.Path()));
+    EXPECT_EQ(client->Requests.load(), 0);
+}
+
+TEST_F(LevelImageServiceTest, CancelledWhileWaitingForTheDownloadSlotDoesNotDownload) {
+    client->Put("Cats/c01.jpg", MakeJpeg(16, 16));
+    client->Put("Cats/c02.jpg", MakeJpeg(16, 16));
+    client->Hold = true;
+    auto first = service.Get(Level("L1", "Cats", "c01"));
+    engine::CancellationTokenSource source;
+    auto second = service.Get(Level("L2", "Cats", "c02"), source.Token());
+    // Both pass the cache test; the first takes the slot, the second waits for it.
+    RunUntilRequests(loop, *client, 1);
+    RunFrames(loop, 10);
+    source.Cancel();
+    client->Hold = false;
+    RunUntilComplete(loop, first);
+    RunUntilComplete(loop, second);
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(second.IsCanceled());
+    EXPECT_EQ(client->Requests.load(), 1);
+}
+
+TEST_F(LevelImageServiceTest, CancelledDuringDownloadStillWritesTheCacheAndMakesTheSpriteWithAFreeSlot) {
+    client->Put("Cats/c01.jpg", MakeJpeg(16, 16));
+    engine::CancellationTokenSource source;
+    client->Hold = true;
+    auto task = service.Get(Level("L1", "Cats", "c01"), source.Token());
+    RunUntilRequests(loop, *client, 1);
+    source.Cancel();  // the download is under way: it is not stopped
+    client->Hold = false;
+    RunUntilComplete(loop, task);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    loop.Workers().WaitIdle();
+    EXPECT_TRUE(LevelImageService::IsCacheExist(data.Path() / "Catsc01.jpg"));
+}
+
+TEST_F(LevelImageServiceTest, AtMostThreePicturesAreBetweenDecodingAndSprite) {
+    std::vector<engine::Task<LevelSprite>> tasks;
+    for (int i = 0; i < 8; ++i) {
+        const std::string image = "p" + std::to_string(i);
+        LevelImageService::SaveCache(MakeJpeg(64, 64),
+                                     LevelImageService::CachePath("Cats/" + image + ".jpg"));
+        tasks.push_back(service.Get(Level("L" + std::to_string(i), "Cats", image)));
+    }
+    int busiest = 0;
+    for (int frame = 0; frame < 1000000; ++frame) {
+        busiest = std::max(busiest, service.CreateTextureSemaphore().Current());
+        if (std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); })) {
+            break;
+        }
+        loop.RunFrame();
+    }
+    for (const auto& task : tasks) {
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+    }
+    EXPECT_EQ(busiest, 3);
+}
