@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
+#include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/UiComponents.h"
 #include "menus/MenuComponents.h"
 
@@ -53,10 +54,13 @@ GameHost::GameHost(const CommandLine& options)
                         width = _window.Width();
                         height = _window.Height();
                     }),
-      _tweens(_loop) {
+      _tweens(_loop),
+      _input(_loop, &_window),
+      _events(_loop, _input) {
     RegisterGameComponents();
     _scene.Attach(_loop, &_resources);
-    _loop.On(engine::FramePhase::Input, [this] { _window.PollEvents(_loop.Notices()); });
+    // Input polls the window itself, first thing in the frame.
+    engine::AddCanvasRaycasters(_events);
     _loop.Notices().EventQuit.Add([this] { _loop.RequestQuit(); });
     // The overlay draws after the render system, over the game.
     _overlay = std::make_unique<engine::DebugOverlay>(_loop, _window, options.DebugOverlay);

@@ -7,6 +7,8 @@
 
 #include "app/CommandLine.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/MainLoop.h"
@@ -36,6 +38,8 @@ public:
     engine::MainLoop& Loop() { return _loop; }
     engine::Window& GameWindow() { return _window; }
     engine::Scene& GameScene() { return _scene; }
+    engine::Input& GameInput() { return _input; }
+    engine::EventSystem& Events() { return _events; }
     PuzzleApp* Application() const { return _app; }
 
 private:
@@ -51,6 +55,8 @@ private:
     engine::RenderSystem _renderSystem;
     engine::AudioDevice _audio;
     engine::TweenManager _tweens;
+    engine::Input _input;
+    engine::EventSystem _events;
     std::unique_ptr<engine::DebugOverlay> _overlay;
     PuzzleApp* _app = nullptr;
 };

@@ -2,13 +2,18 @@
 
 #include <memory>
 
+#include "content/LevelImageController.h"
+#include "content/LevelImageService.h"
 #include "content/music/BundleService.h"
 #include "core/localization/LocalizationService.h"
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
+#include "engine/runtime/Errors.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "levels/LevelService.h"
+#include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/main/MainScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
@@ -20,7 +25,9 @@
 namespace tessera::app {
 
 void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
-    fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen).Add("_uiService", &PuzzleApp::_uiService);
+    fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen)
+        .Add("_uiService", &PuzzleApp::_uiService)
+        .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint);
 }
 
 void PuzzleApp::StartUp() {
@@ -47,8 +54,14 @@ void PuzzleApp::StartUp() {
     container.BindSingle<puzzle::PuzzleService>();
     Step("BindSingle<PuzzleSaveService>");
     container.BindSingle<puzzle::PuzzleSaveService>();
+    Step("Bind<NeedInternetConnectionNotifyer>");
+    BindConnectionNotifyer(container);
     Step("BindSingle<LevelService>");
     container.BindSingle<levels::LevelService>();
+    Step("BindSingle<LevelImageService>");
+    container.BindSingle<content::LevelImageService>();
+    Step("Bind<LevelImageController>");
+    container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
 
     Step("Initialize<PuzzleSaveService>");
     container.Initialize<puzzle::PuzzleSaveService>();
@@ -70,6 +83,20 @@ void PuzzleApp::StartUp() {
 
     Step("Analytics AppLoaded");
     platform::Analytics::LogEvent("AppLoaded");
+}
+
+void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {
+    if (!ConnectionNotifyerBlueprint || _uiService.MainCanvas() == nullptr) {
+        throw engine::MissingObjectError("PuzzleApp: the connection notice or the main canvas is not set");
+    }
+    engine::SceneObject& notice =
+        ConnectionNotifyerBlueprint->Instantiate(&_uiService.MainCanvas()->GetTransform());
+    auto* notifyer = notice.GetComponent<menus::NeedInternetConnectionNotifyer>();
+    if (notifyer == nullptr) {
+        throw engine::MissingObjectError(
+            "PuzzleApp: the connection notice's template has no NeedInternetConnectionNotifyer");
+    }
+    container.Bind<content::INeedInternetConnectionNotifyer>(notifyer, true);
 }
 
 }  // namespace tessera::app

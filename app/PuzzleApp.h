@@ -10,6 +10,7 @@
 #include "core/save/PuzzleGameSaveService.h"
 #include "core/scenes/SceneManager.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/SceneTemplate.h"
 
 namespace tessera::engine {
 class SceneObject;
@@ -23,6 +24,8 @@ public:
     static void DeclareFields(engine::FieldList<PuzzleApp>& fields);
 
     engine::SceneObject* LoadingScreen = nullptr;
+    // The connection notice's look, copied under the main canvas at its start-up step.
+    engine::TemplateHandle ConnectionNotifyerBlueprint;
     core::UiService& GetUiService() { return _uiService; }
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
 
@@ -30,6 +33,8 @@ protected:
     void StartUp() override;
 
 private:
+    void BindConnectionNotifyer(core::DiContainer& container);
+
     core::Inject<core::SceneManager> _sceneManager;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace tessera::menus {
 
@@ -29,6 +30,8 @@ void NeedInternetConnectionNotifyer::Show() {
         _tokenSource.reset();
     }
     _tokenSource = std::make_unique<engine::CancellationTokenSource>();
+    // Over whatever screens were made after it.
+    GetTransform().SetAsLastSibling();
     Object().SetActive(true);
     Display(_tokenSource->Token()).Detach();
 }

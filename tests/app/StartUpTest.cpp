@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
+#include "engine/input/TestInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/DataDirectory.h"
@@ -63,6 +65,24 @@ protected:
     std::vector<fs::path> _savedRoots;
 };
 
+// The services that exist, in the order the game must register and initialize them.
+// clang-format off
+const std::vector<std::string> kStartUpOrder{
+    "Analytics StartLoadingApp",
+    "AppKernel.Create", "Bind<UiService>", "Initialize<UiService>",
+    "BindSingle<Balance>", "BindSingle<GameSaveService>",
+    "BindStageSingle<SceneObjectManager>", "BindSingle<SceneObjectPool>",
+    "BindSingle<LocalizationService>", "BindSingle<SceneManager>",
+    "Initialize<Balance>", "Initialize<LocalizationService>",
+    "Bind<ObjectStorageConfigurator>", "BindSingle<BundleService>",
+    "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>", "BindSingle<PuzzleService>",
+    "BindSingle<PuzzleSaveService>", "Bind<NeedInternetConnectionNotifyer>",
+    "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
+    "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
+    "ResolveAll(PuzzleApp)", "HideLoadingScreen", "ShowScene<MainScene>",
+    "Analytics AppLoaded"};
+// clang-format on
+
 }  // namespace
 
 TEST_F(StartUpTest, FirstRunRunsEveryStepInOrderAndWritesTheFreshRecords) {
@@ -71,32 +91,7 @@ TEST_F(StartUpTest, FirstRunRunsEveryStepInOrderAndWritesTheFreshRecords) {
     app::PuzzleApp* application = host.Application();
     ASSERT_NE(application, nullptr);
     EXPECT_TRUE(application->StartUpCompleted());
-    EXPECT_EQ(application->StartUpSteps(), (std::vector<std::string>{"Analytics StartLoadingApp",
-                                                                     "AppKernel.Create",
-                                                                     "Bind<UiService>",
-                                                                     "Initialize<UiService>",
-                                                                     "BindSingle<Balance>",
-                                                                     "BindSingle<GameSaveService>",
-                                                                     "BindStageSingle<SceneObjectManager>",
-                                                                     "BindSingle<SceneObjectPool>",
-                                                                     "BindSingle<LocalizationService>",
-                                                                     "BindSingle<SceneManager>",
-                                                                     "Initialize<Balance>",
-                                                                     "Initialize<LocalizationService>",
-                                                                     "Bind<ObjectStorageConfigurator>",
-                                                                     "BindSingle<BundleService>",
-                                                                     "BindSingle<PuzzleItemService>",
-                                                                     "BindSingle<PuzzleStructGenerator>",
-                                                                     "BindSingle<PuzzleService>",
-                                                                     "BindSingle<PuzzleSaveService>",
-                                                                     "BindSingle<LevelService>",
-                                                                     "Initialize<PuzzleSaveService>",
-                                                                     "Initialize<PuzzleItemService>",
-                                                                     "Initialize<LevelService>",
-                                                                     "ResolveAll(PuzzleApp)",
-                                                                     "HideLoadingScreen",
-                                                                     "ShowScene<MainScene>",
-                                                                     "Analytics AppLoaded"}));
+    EXPECT_EQ(application->StartUpSteps(), kStartUpOrder);
     EXPECT_FALSE(application->LoadingScreen->ActiveSelf());
     EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"StartLoadingApp", "AppLoaded"}));
     auto& store = engine::PreferenceStore::Default();
@@ -182,4 +177,25 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
         titlePixels += (p[0] > 200 && p[1] > 170) ? 1 : 0;
     }
     EXPECT_GT(titlePixels, 10);
+}
+
+TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
+    app::CommandLine options = Headless();
+    options.Width = 640;
+    options.Height = 360;
+    app::GameHost host(options);
+    host.Boot();
+    host.Loop().RunFrame();
+    engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
+    // Screen pixels from the bottom left: the play button sits just below the centre.
+    touch.Tap({320.0f, 150.0f});
+    touch.RunFrames(2);
+    const auto events = AnalyticsEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenuPlayClick"), 1)
+        << ::testing::PrintToString(events);
+    // A tap beside the button is not a click.
+    touch.Tap({40.0f, 40.0f});
+    touch.RunFrames(2);
+    const auto after = AnalyticsEvents();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "MainMenuPlayClick"), 1);
 }
