@@ -8,6 +8,8 @@
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
+#include "content/INeedInternetConnectionNotifyer.h"
+#include "core/di/AppKernel.h"
 #include "engine/input/TestInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Screenshot.h"
@@ -198,4 +200,37 @@ TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
     touch.RunFrames(2);
     const auto after = AnalyticsEvents();
     EXPECT_EQ(std::count(after.begin(), after.end(), "MainMenuPlayClick"), 1);
+}
+
+TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
+    app::CommandLine options = Headless();
+    options.Width = 640;
+    options.Height = 360;
+    app::GameHost host(options);
+    host.Boot();
+    host.Loop().RunFrame();
+    auto* notice = core::AppKernel::Kernel()->Container().Resolve<content::INeedInternetConnectionNotifyer>();
+    ASSERT_NE(notice, nullptr);
+    const auto before = host.GameWindow().ReadPixels();
+    notice->Show();
+    host.Loop().RunFrame();
+    host.Loop().RunFrame();
+    const auto shown = host.GameWindow().ReadPixels();
+    engine::Screenshot::SavePng(fs::temp_directory_path() / "tessera-connection-notice.png", 640, 360, shown);
+    auto changedInRows = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int from,
+                            int to) {
+        int changed = 0;
+        for (std::size_t i = static_cast<std::size_t>(from) * 640 * 4;
+             i < static_cast<std::size_t>(to) * 640 * 4; i += 4) {
+            changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        }
+        return changed;
+    };
+    EXPECT_GT(changedInRows(before, shown, 15, 70), 5000) << "the panel covers the top of the screen";
+    // Three seconds of game time later it is gone again.
+    for (int i = 0; i < 200; ++i) {
+        host.Loop().RunFrame();
+    }
+    const auto after = host.GameWindow().ReadPixels();
+    EXPECT_EQ(changedInRows(before, after, 15, 70), 0);
 }
