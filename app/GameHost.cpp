@@ -65,6 +65,12 @@ GameHost::GameHost(const CommandLine& options)
     // The overlay draws after the render system, over the game.
     _overlay = std::make_unique<engine::DebugOverlay>(_loop, _window, options.DebugOverlay);
     _overlay->AddLine("draw calls", [this] { return std::to_string(_renderSystem.LastFrame().DrawCalls); });
+    _overlay->AddLine("touches", [this] {
+        const auto pointer = _input.PointerPosition();
+        return std::to_string(_input.TouchCount()) + " (pointer " +
+               std::to_string(static_cast<int>(pointer.x)) + ", " +
+               std::to_string(static_cast<int>(pointer.y)) + ")";
+    });
     _overlay->AddLine("textures", [] {
         return std::to_string(engine::Texture::LiveCount()) + " (" +
                std::to_string(engine::Texture::LiveMemoryBytes() / 1024) + " KB)";
