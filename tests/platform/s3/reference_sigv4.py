@@ -13,22 +13,22 @@ from botocore.credentials import Credentials
 
 def main():
     with open(sys.argv[1], encoding="utf-8") as source:
-        spec = json.load(source)
+        described = json.load(source)
     # Path-style address built here from the raw key, the way botocore's S3 serializer encodes it;
     # a request without a key (a listing) addresses the bucket, with its query in the given order.
-    url = spec["endpoint"].rstrip("/") + "/" + spec["bucket"]
-    if spec.get("key") is not None:
-        url += "/" + quote(spec["key"], safe="/~")
-    query = spec.get("query", [])
+    url = described["endpoint"].rstrip("/") + "/" + described["bucket"]
+    if described.get("key") is not None:
+        url += "/" + quote(described["key"], safe="/~")
+    query = described.get("query", [])
     if query:
         url += "?" + "&".join(quote(name, safe="-_.~") + "=" + quote(value, safe="-_.~")
                               for name, value in query)
-    request = AWSRequest(method=spec["method"], url=url, data=bytes.fromhex(spec["body_hex"]))
-    for name, value in spec["headers"]:
+    request = AWSRequest(method=described["method"], url=url, data=bytes.fromhex(described["body_hex"]))
+    for name, value in described["headers"]:
         request.headers[name] = value
-    auth = S3SigV4Auth(Credentials(spec["access_key"], spec["secret_key"]), "s3", spec["region"])
+    auth = S3SigV4Auth(Credentials(described["access_key"], described["secret_key"]), "s3", described["region"])
     # add_auth without its clock: the same steps at the given time.
-    request.context["timestamp"] = spec["amz_date"]
+    request.context["timestamp"] = described["amz_date"]
     auth._modify_request_before_signing(request)
     canonical_request = auth.canonical_request(request)
     string_to_sign = auth.string_to_sign(request, canonical_request)
