@@ -53,6 +53,14 @@ protected:
         return options;
     }
 
+    // The size the pixel checks of the main menu are written for.
+    static app::CommandLine MenuSized() {
+        app::CommandLine options = Headless();
+        options.Width = 640;
+        options.Height = 360;
+        return options;
+    }
+
     std::vector<std::string> AnalyticsEvents() const {
         std::ifstream in(_dir / "data" / "analytics.jsonl");
         std::vector<std::string> events;
@@ -145,10 +153,7 @@ TEST_F(StartUpTest, EveryRecordCorruptStillCompletesAndKeepsEveryText) {
 }
 
 TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
-    app::CommandLine options = Headless();
-    options.Width = 640;
-    options.Height = 360;
-    app::GameHost host(options);
+    app::GameHost host(MenuSized());
     host.Boot();
     host.Loop().RunFrame();
     host.Loop().RunFrame();
@@ -182,10 +187,7 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
 }
 
 TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
-    app::CommandLine options = Headless();
-    options.Width = 640;
-    options.Height = 360;
-    app::GameHost host(options);
+    app::GameHost host(MenuSized());
     host.Boot();
     host.Loop().RunFrame();
     engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
@@ -203,10 +205,7 @@ TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
 }
 
 TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
-    app::CommandLine options = Headless();
-    options.Width = 640;
-    options.Height = 360;
-    app::GameHost host(options);
+    app::GameHost host(MenuSized());
     host.Boot();
     host.Loop().RunFrame();
     auto* notice = core::AppKernel::Kernel()->Container().Resolve<content::INeedInternetConnectionNotifyer>();
