@@ -2,6 +2,7 @@
 // cache file written whole, the notice on a failed download only, cancellation at its few points.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "content/LevelImageService.h"
@@ -176,7 +177,12 @@ TEST_F(LevelImageServiceTest, CancelledWhileWaitingForTheDownloadSlotDoesNotDown
     auto second = service.Get(Level("L2", "Cats", "c02"), source.Token());
     // Both pass the cache test; the first takes the slot, the second waits for it.
     RunUntilRequests(loop, *client, 1);
-    RunFrames(loop, 10);
+    // Long enough in real time for the second's cache test to finish on a worker, however loaded
+    // the machine is.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+        loop.RunFrame();
+    }
     source.Cancel();
     client->Hold = false;
     RunUntilComplete(loop, first);

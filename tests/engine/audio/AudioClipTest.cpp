@@ -108,9 +108,10 @@ TEST_F(AudioClipTest, BackgroundLoadingCompletesOnTheMainThread) {
     };
     Task<> task = load();
     EXPECT_FALSE(task.IsCompleted()) << "the file is read on a worker";
-    for (int frame = 0; frame < 500 && !task.IsCompleted(); ++frame) {
+    // Each frame waits for the worker, so a loaded machine cannot make the test miss it.
+    for (int frame = 0; frame < 50 && !task.IsCompleted(); ++frame) {
+        loop.Workers().WaitIdle();
         loop.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(resumedOn, mainThread);
