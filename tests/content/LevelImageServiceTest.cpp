@@ -225,5 +225,8 @@ TEST_F(LevelImageServiceTest, AtMostThreePicturesAreBetweenDecodingAndSprite) {
     for (const auto& task : tasks) {
         EXPECT_TRUE(task.IsCompletedSuccessfully());
     }
-    EXPECT_EQ(busiest, 3);
+    // Eight pictures decode at once; how many reach the texture stage together depends on how the
+    // decoders happen to finish, but never more than three.
+    EXPECT_LE(busiest, 3);
+    EXPECT_GE(busiest, 1);
 }
