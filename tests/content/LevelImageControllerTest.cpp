@@ -23,12 +23,6 @@ using namespace tessera::tests;
 
 namespace {
 
-class CountingNotifyer final : public INeedInternetConnectionNotifyer {
-public:
-    void Show() override { ++Shows; }
-    int Shows = 0;
-};
-
 // The same model for the same index, as the game has one model per level.
 const levels::LevelModel& Level(int index) {
     static std::map<int, const levels::LevelModel*> made;

@@ -18,12 +18,6 @@ using namespace tessera::tests;
 
 namespace {
 
-class CountingNotifyer final : public INeedInternetConnectionNotifyer {
-public:
-    void Show() override { ++Shows; }
-    int Shows = 0;
-};
-
 const levels::LevelModel& Level(std::string id, std::string category, std::string image) {
     return MakeLevel(std::move(id), std::move(category), std::move(image));
 }
@@ -173,12 +167,12 @@ TEST_F(LevelImageServiceTest, CancelledWhileWaitingForTheDownloadSlotDoesNotDown
     client->Put("Cats/c02.jpg", MakeJpeg(16, 16));
     client->Hold = true;
     auto first = service.Get(Level("L1", "Cats", "c01"));
+    // The first is downloading (and holds the one download slot) before the second asks.
+    RunUntilRequests(loop, *client, 1);
     engine::CancellationTokenSource source;
     auto second = service.Get(Level("L2", "Cats", "c02"), source.Token());
-    // Both pass the cache test; the first takes the slot, the second waits for it.
-    RunUntilRequests(loop, *client, 1);
     // Long enough in real time for the second's cache test to finish on a worker, however loaded
-    // the machine is.
+    // the machine is; it then waits for the slot.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < until) {
         loop.RunFrame();

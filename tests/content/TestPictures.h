@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/INeedInternetConnectionNotifyer.h"
 #include "core/balance/LevelDef.h"
 #include "core/save/LevelState.h"
 #include "engine/runtime/DataDirectory.h"
@@ -144,6 +145,13 @@ int RunUntilComplete(engine::MainLoop& loop, const engine::Task<T>& task) {
     }
     return frames;
 }
+
+// Counts the connection notices the pipeline asks for.
+class CountingNotifyer final : public content::INeedInternetConnectionNotifyer {
+public:
+    void Show() override { ++Shows; }
+    int Shows = 0;
+};
 
 inline void RunFrames(engine::MainLoop& loop, int frames) {
     for (int i = 0; i < frames; ++i) {
