@@ -58,6 +58,8 @@ GameHost::GameHost(const CommandLine& options)
       _input(_loop, &_window),
       _events(_loop, _input) {
     RegisterGameComponents();
+    // The upload thread's context takes a few milliseconds to make: now, while the game loads.
+    _device.StartBackgroundUploads();
     _scene.Attach(_loop, &_resources);
     // Input polls the window itself, first thing in the frame.
     engine::AddCanvasRaycasters(_events);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "core/async/TaskExtensions.h"
 #include "core/async/WaitForUpdate.h"
@@ -124,20 +125,21 @@ engine::Task<LevelSprite> LevelImageService::GetFile(std::string imageKey, engin
         auto decode = [data, maxPixels = _options.MaxPicturePixels] { return DecodeImage(*data, maxPixels); };
         auto decodeJob = workers.Run(std::move(decode));
         content::DecodeImage decoded = co_await TaskExtensions::UpdateAwait(std::move(decodeJob));
-        // One upload per frame: pictures decoded together would otherwise stack their uploads
-        // into a single long frame.
-        while (engine::Time::FrameCount() == _lastTextureFrame) {
-            co_await core::WaitForUpdate::Instance;
-        }
-        _lastTextureFrame = engine::Time::FrameCount();
-        sprite = CreateSprite(std::move(decoded), imageKey);
+        auto texture = MakeTexture(decoded, imageKey);
+        co_await UploadTexture(*texture);
+        // The decoder goes after the upload, and with it the file's bytes: freed on a worker, since
+        // giving back memory that workers allocated can cost the main thread a long system call.
+        auto release = [record = std::make_shared<content::DecodeImage>(std::move(decoded)),
+                        bytes = std::exchange(data, nullptr)] { record->Dispose(); };
+        workers.Run(std::move(release));
+        sprite = MakeSprite(std::move(texture));
     } catch (...) {
         failure = std::current_exception();
     }
     _createTextureSemaphore.FreeOne();
 
     if (failure) {
-        if (cached && IsDecodeError(failure)) {
+        if (cached && data != nullptr && IsDecodeError(failure)) {
             auto drop = [cachePath, data] { DropBrokenCacheFile(cachePath, *data); };
             auto dropJob = workers.Run(std::move(drop));
             co_await TaskExtensions::UpdateAwait(std::move(dropJob));
@@ -256,19 +258,65 @@ content::DecodeImage LevelImageService::DecodeImage(std::span<const std::uint8_t
     return result;
 }
 
-LevelSprite LevelImageService::CreateSprite(content::DecodeImage decoded, const std::string& imageKey) {
-    const int width = decoded.Size.x;
-    const int height = decoded.Size.y;
+std::unique_ptr<engine::Texture> LevelImageService::MakeTexture(content::DecodeImage& decoded,
+                                                                const std::string& imageKey) {
     // The decoder's bytes become the texels as they are: the X byte of each pixel is alpha.
-    auto texture = std::make_unique<engine::Texture>(width, height, std::move(decoded.Data));
+    auto texture = std::make_unique<engine::Texture>(decoded.Size.x, decoded.Size.y, std::move(decoded.Data));
     texture->Name = imageKey;
-    if (engine::IRenderDevice* device = RenderDevice()) {
-        texture->Upload(*device);
+    return texture;
+}
+
+// On the device's upload thread where it has one: the main thread then only polls. Elsewhere on the
+// main thread, in bands.
+engine::Task<void> LevelImageService::UploadTexture(engine::Texture& texture) {
+    engine::IRenderDevice* device = RenderDevice();
+    if (device == nullptr) {
+        co_return;  // uploaded when first drawn
     }
-    decoded.Dispose();
-    auto sprite = std::make_unique<engine::Sprite>(
-        texture.get(), engine::Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
-        engine::Vector2{0.5f, 0.5f}, PixelsPerUnit);
+    if (!texture.BeginBackgroundUpload(*device)) {
+        co_await UploadInBands(texture);
+        co_return;
+    }
+    while (!texture.BackgroundUploadDone()) {
+        co_await core::WaitForUpdate::Instance;
+    }
+    if (!texture.BackgroundUploadError().empty()) {
+        throw engine::Error("Can't upload the picture " + texture.Name + ": " +
+                            texture.BackgroundUploadError());
+    }
+}
+
+// Every picture loading shares one budget of texel bytes a frame, so that drivers which copy
+// texels on the calling thread spread a picture's copy over frames instead of stalling one. (A
+// software renderer also makes and clears the whole storage in the first band: there only the
+// upload thread helps.)
+engine::Task<void> LevelImageService::UploadInBands(engine::Texture& texture) {
+    for (;;) {
+        engine::IRenderDevice* device = RenderDevice();
+        if (device == nullptr) {
+            co_return;  // uploaded when first drawn
+        }
+        if (engine::Time::FrameCount() != _uploadFrame) {
+            _uploadFrame = engine::Time::FrameCount();
+            _uploadBytesLeft = _options.UploadBytesPerFrame;
+        }
+        if (_uploadBytesLeft > 0) {
+            std::size_t moved = 0;
+            const bool done = texture.UploadPart(*device, _uploadBytesLeft, &moved);
+            _uploadBytesLeft -= std::min(moved, _uploadBytesLeft);
+            if (done) {
+                co_return;
+            }
+        }
+        co_await core::WaitForUpdate::Instance;
+    }
+}
+
+LevelSprite LevelImageService::MakeSprite(std::unique_ptr<engine::Texture> texture) {
+    const auto width = static_cast<float>(texture->Width());
+    const auto height = static_cast<float>(texture->Height());
+    auto sprite = std::make_unique<engine::Sprite>(texture.get(), engine::Rect{0.0f, 0.0f, width, height},
+                                                   engine::Vector2{0.5f, 0.5f}, PixelsPerUnit);
     return LevelSprite(std::move(texture), std::move(sprite));
 }
 

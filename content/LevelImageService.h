@@ -3,7 +3,8 @@
 // data directory or, on a miss, from the default bucket (one download at a time), and every
 // download is written into the cache. TurboJPEG decodes it on a worker thread straight into the
 // texture's row order (RGBX, bottom row first); the main thread only makes the texture and the
-// sprite, at most three pictures at a time and one texture upload per frame. A failed download shows the
+// sprite, at most three pictures at a time, uploading the texels on the render device's upload
+// thread, or where it has none in bands within a budget of bytes a frame. A failed download shows the
 // connection notice; the sprite cache above decides about retrying.
 #include <cstdint>
 #include <filesystem>
@@ -85,7 +86,12 @@ private:
     engine::Task<LevelSprite> GetFile(std::string imageKey, engine::CancellationToken token);
     engine::Task<Bytes> Download(std::string imageKey, std::filesystem::path cachePath);
     std::vector<std::uint8_t> GetFromWeb(const std::string& key);
-    LevelSprite CreateSprite(content::DecodeImage decoded, const std::string& imageKey);
+    // Takes the decoded pixels; the record keeps its decoder.
+    static std::unique_ptr<engine::Texture> MakeTexture(content::DecodeImage& decoded,
+                                                        const std::string& imageKey);
+    engine::Task<void> UploadTexture(engine::Texture& texture);
+    engine::Task<void> UploadInBands(engine::Texture& texture);
+    static LevelSprite MakeSprite(std::unique_ptr<engine::Texture> texture);
     engine::IRenderDevice* RenderDevice() const;
 
     LevelImageServiceOptions _options;
@@ -95,7 +101,8 @@ private:
     core::Inject<platform::ObjectStorageConfigurator> _objectStorageClientConfigurator;
     core::Inject<INeedInternetConnectionNotifyer> _connectionNotifyer;
     engine::IRenderDevice* _renderDevice = nullptr;
-    std::int64_t _lastTextureFrame = -1;  // the frame of the last texture made
+    std::int64_t _uploadFrame = -1;  // the frame whose upload budget _uploadBytesLeft is
+    std::size_t _uploadBytesLeft = 0;
     ErrorLogThrottle _errorLog;
 };
 

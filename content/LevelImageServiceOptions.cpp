@@ -1,5 +1,6 @@
 #include "content/LevelImageServiceOptions.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/runtime/Log.h"
@@ -7,23 +8,36 @@
 
 namespace tessera::content {
 
-LevelImageServiceOptions LevelImageServiceOptions::FromSettings() {
-    LevelImageServiceOptions options;
-    const auto value = engine::Settings::Get("PictureMaxPixels");
+namespace {
+
+// A positive whole number from the settings, or the fallback with one error naming the setting
+// when it is set to anything else.
+long long PositiveSetting(const char* key, long long fallback) {
+    const auto value = engine::Settings::Get(key);
     if (!value || value->empty()) {
-        return options;
+        return fallback;
     }
     try {
         std::size_t used = 0;
-        const long long pixels = std::stoll(*value, &used);
-        if (used != value->size() || pixels <= 0) {
+        const long long number = std::stoll(*value, &used);
+        if (used != value->size() || number <= 0) {
             throw std::invalid_argument("not a positive whole number");
         }
-        options.MaxPicturePixels = pixels;
+        return number;
     } catch (const std::exception&) {
-        engine::Log::Error("The setting PictureMaxPixels is not a positive whole number (\"" + *value +
-                           "\"); using " + std::to_string(options.MaxPicturePixels));
+        engine::Log::Error(std::string("The setting ") + key + " is not a positive whole number (\"" +
+                           *value + "\"); using " + std::to_string(fallback));
+        return fallback;
     }
+}
+
+}  // namespace
+
+LevelImageServiceOptions LevelImageServiceOptions::FromSettings() {
+    LevelImageServiceOptions options;
+    options.MaxPicturePixels = PositiveSetting("PictureMaxPixels", options.MaxPicturePixels);
+    options.UploadBytesPerFrame = static_cast<std::size_t>(
+        PositiveSetting("PictureUploadBytesPerFrame", static_cast<long long>(options.UploadBytesPerFrame)));
     return options;
 }
 

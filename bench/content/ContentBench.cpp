@@ -1,6 +1,6 @@
 // The level picture pipeline: a cached picture to texture-ready pixels against TurboJPEG's own
 // decode of the same bytes, the cost of one texture upload on headless GL, and the main thread's
-// busiest frame while 20 pictures load.
+// busiest frame while 20 pictures load (through the upload thread, and without it for comparison).
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -20,6 +20,7 @@
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
+#include "engine/runtime/Settings.h"
 #include "engine/runtime/Window.h"
 
 using namespace tessera;
@@ -166,13 +167,28 @@ BENCHMARK(BM_TextureUploadOfLiveTexturesHeadlessGl)
     ->UseManualTime()
     ->Iterations(10);
 
-// 20 cached pictures requested at once; every frame's main-thread time is measured. Nothing but
-// the pipeline runs on the main loop, so a frame's time is the pipeline's share of it.
+// How the pipeline's textures reach the device.
+enum class UploadWay : std::int64_t {
+    UploadThread = 0,       // the device's upload thread (the game's way)
+    BandsOnMainThread = 1,  // no upload thread: rows in bands within the budget a frame
+    WholeOnMainThread = 2,  // no upload thread, a budget of a whole picture a frame
+};
+
+// 20 cached pictures requested at once; every frame's main-thread time is measured, as thread CPU
+// time (the pipeline's own work) and as wall time (which also counts the main thread being
+// descheduled). Nothing but the pipeline runs on the main loop, so a frame's time is the
+// pipeline's share of it.
 void BM_BusiestFrameWhile20PicturesLoad(benchmark::State& state) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    const auto way = static_cast<UploadWay>(state.range(0));
     Scratch scratch;
+    engine::Settings::Set("BackgroundTextureUploads", way == UploadWay::UploadThread ? "true" : "false");
     auto window = HeadlessWindow();
     engine::GlRenderDevice device(*window);
+    if (way == UploadWay::UploadThread && !device.StartBackgroundUploads()) {
+        state.SkipWithError("no upload thread on this system");
+        return;
+    }
     for (int i = 0; i < 20; ++i) {
         LevelImageService::SaveCache(MakeJpeg(kWidth, kHeight, i),
                                      LevelImageService::CachePath("Bench/p" + std::to_string(i) + ".jpg"));
@@ -186,14 +202,17 @@ void BM_BusiestFrameWhile20PicturesLoad(benchmark::State& state) {
         defs[i].Image = "p" + std::to_string(i);
         levels.push_back(std::make_unique<levels::LevelModel>(defs[i], &states[i]));
     }
+    LevelImageServiceOptions options;
+    if (way == UploadWay::WholeOnMainThread) {
+        options.UploadBytesPerFrame = std::size_t{kWidth} * kHeight * 4;
+    }
     double busiest = 0.0;
     double busiestCpu = 0.0;
-    int mostTexturesInAFrame = 0;
     double total = 0.0;
     int frames = 0;
     for (auto _ : state) {
         engine::MainLoop loop;
-        LevelImageService service(LevelImageServiceOptions{});
+        LevelImageService service(options);
         service.SetRenderDevice(&device);
         std::vector<engine::Task<LevelSprite>> tasks;
         for (int i = 0; i < 20; ++i) {
@@ -203,25 +222,34 @@ void BM_BusiestFrameWhile20PicturesLoad(benchmark::State& state) {
         while (!std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); })) {
             const auto t0 = Clock::now();
             const double cpu0 = ThreadCpuMilliseconds();
-            const int textures = engine::Texture::LiveCount();
             loop.RunFrame();
             glFinish();
             busiestCpu = std::max(busiestCpu, ThreadCpuMilliseconds() - cpu0);
             busiest = std::max(busiest, Milliseconds(Clock::now() - t0));
-            mostTexturesInAFrame = std::max(mostTexturesInAFrame, engine::Texture::LiveCount() - textures);
             ++frames;
         }
         total += Milliseconds(Clock::now() - start);
+        for (const auto& task : tasks) {
+            if (!task.IsCompletedSuccessfully()) {
+                state.SkipWithError("a picture failed to load");
+            }
+        }
     }
+    engine::Settings::Set("BackgroundTextureUploads", "");
     state.counters["upload_ms"] = upload;
     state.counters["busiest_frame_ms"] = busiest;
     state.counters["busiest_frame_cpu_ms"] = busiestCpu;
-    state.counters["most_uploads_in_a_frame"] = mostTexturesInAFrame;
     state.counters["budget_ms"] = upload + 2.0;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["all_loaded_ms"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BusiestFrameWhile20PicturesLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BusiestFrameWhile20PicturesLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->ArgName("way")
+    ->Arg(static_cast<std::int64_t>(UploadWay::UploadThread))
+    ->Arg(static_cast<std::int64_t>(UploadWay::BandsOnMainThread))
+    ->Arg(static_cast<std::int64_t>(UploadWay::WholeOnMainThread));
 
 }  // namespace
 

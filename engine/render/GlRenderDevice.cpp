@@ -7,7 +7,10 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/TextureUploadThread.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Settings.h"
 #include "engine/runtime/Window.h"
 
 namespace tessera::engine {
@@ -66,6 +69,8 @@ GlRenderDevice::GlRenderDevice(Window& window) : _window(window) {
 }
 
 GlRenderDevice::~GlRenderDevice() {
+    // Its context shares this one's objects: it goes first.
+    _uploadThread.reset();
     for (auto& [handle, objects] : _meshes) {
         glDeleteVertexArrays(1, &objects.VertexArray);
         glDeleteBuffers(1, &objects.VertexBuffer);
@@ -224,6 +229,12 @@ void GlRenderDevice::UpdateTexture(DeviceHandle texture, const TextureDesc& desc
     }
 }
 
+void GlRenderDevice::UpdateTextureRows(DeviceHandle texture, const TextureDesc& desc, int firstRow,
+                                       int rowCount, const std::uint8_t* rows) {
+    BindTexture(0, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, desc.Width, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+}
+
 void GlRenderDevice::DestroyTexture(DeviceHandle texture) {
     for (DeviceHandle& bound : _boundTextures) {
         if (bound == texture) {
@@ -232,6 +243,28 @@ void GlRenderDevice::DestroyTexture(DeviceHandle texture) {
     }
     const GLuint name = texture;
     glDeleteTextures(1, &name);
+}
+
+bool GlRenderDevice::StartBackgroundUploads() {
+    if (!_uploadThreadTried) {
+        _uploadThreadTried = true;
+        if (Settings::GetOr("BackgroundTextureUploads", "true") != "false") {
+            try {
+                _uploadThread = std::make_unique<TextureUploadThread>(_window);
+            } catch (const std::exception& e) {
+                Log::Warning(std::string(e.what()) + "; textures are uploaded on the main thread");
+            }
+        }
+    }
+    return _uploadThread != nullptr;
+}
+
+std::shared_ptr<PendingTexture> GlRenderDevice::CreateTextureInBackground(const TextureDesc& desc,
+                                                                          std::vector<std::uint8_t> rgba) {
+    if (!CanCreateTexturesInBackground()) {
+        return IRenderDevice::CreateTextureInBackground(desc, std::move(rgba));
+    }
+    return _uploadThread->Submit(desc, std::move(rgba));
 }
 
 void GlRenderDevice::SetViewport(const RectInt& rect) {

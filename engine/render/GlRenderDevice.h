@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL ES 3.0 device. Needs the GL context of a Window current on the calling (main) thread.
 // It keeps a shadow of the GL state it set so that redundant calls never reach the driver.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 
 namespace tessera::engine {
 
+class TextureUploadThread;
 class Window;
 
 class GlRenderDevice final : public IRenderDevice {
@@ -28,7 +30,17 @@ public:
 
     DeviceHandle CreateTexture(const TextureDesc& desc, const std::uint8_t* rgba) override;
     void UpdateTexture(DeviceHandle texture, const TextureDesc& desc, const std::uint8_t* rgba) override;
+    void UpdateTextureRows(DeviceHandle texture, const TextureDesc& desc, int firstRow, int rowCount,
+                           const std::uint8_t* rows) override;
     void DestroyTexture(DeviceHandle texture) override;
+    // Starts the texture upload thread unless the setting "BackgroundTextureUploads" is "false";
+    // when the system can't give it a context, one warning and textures are made as usual. Making
+    // the context takes a few milliseconds, so the game does it while it loads; otherwise it
+    // happens on first use.
+    bool StartBackgroundUploads();
+    bool CanCreateTexturesInBackground() override { return StartBackgroundUploads(); }
+    std::shared_ptr<PendingTexture> CreateTextureInBackground(const TextureDesc& desc,
+                                                              std::vector<std::uint8_t> rgba) override;
 
     void SetViewport(const RectInt& rect) override;
     void SetScissor(const RectInt* rect) override;
@@ -63,6 +75,8 @@ private:
     void ApplyState(const RenderState& state, bool force);
 
     Window& _window;
+    std::unique_ptr<TextureUploadThread> _uploadThread;
+    bool _uploadThreadTried = false;
     std::unordered_map<DeviceHandle, LocationCache> _locations;
     std::unordered_map<DeviceHandle, MeshObjects> _meshes;
     DeviceHandle _nextMesh = 1;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/PendingTexture.h"
+#include "engine/runtime/Errors.h"
+
 namespace tessera::engine {
 
 namespace {
@@ -20,6 +23,11 @@ IRenderDevice::IRenderDevice() : _serial(g_nextSerial++) {
 
 IRenderDevice::~IRenderDevice() {
     std::erase(LiveDevices(), this);
+}
+
+std::shared_ptr<PendingTexture> IRenderDevice::CreateTextureInBackground(const TextureDesc&,
+                                                                         std::vector<std::uint8_t>) {
+    throw Error("This render device can't make textures in the background");
 }
 
 IRenderDevice* IRenderDevice::FromSerial(std::uint64_t serial) {

@@ -5,14 +5,18 @@
 // themselves to a device on first use and remember which device holds them by its serial, so a
 // resource outliving its device simply forgets its handle.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Rect.h"
 #include "engine/runtime/Vector.h"
 
 namespace tessera::engine {
+
+class PendingTexture;
 
 // A device object; 0 is "none".
 using DeviceHandle = std::uint32_t;
@@ -83,10 +87,22 @@ public:
     virtual void DestroyMesh(DeviceHandle mesh) = 0;
 
     // RGBA8 texels, rows in the order given (the first row is the bottom one, v = 0); no mipmaps.
+    // Null rgba makes the storage only, its texels undefined until written by UpdateTextureRows.
     virtual DeviceHandle CreateTexture(const TextureDesc& desc, const std::uint8_t* rgba) = 0;
+    // Writes rowCount whole rows from firstRow up (0 is the bottom row) of a texture made with
+    // desc's size: rows holds rowCount * desc.Width * 4 bytes.
+    virtual void UpdateTextureRows(DeviceHandle texture, const TextureDesc& desc, int firstRow, int rowCount,
+                                   const std::uint8_t* rows) = 0;
     // New texels (same rules), or only new filtering and wrapping when rgba is null.
     virtual void UpdateTexture(DeviceHandle texture, const TextureDesc& desc, const std::uint8_t* rgba) = 0;
     virtual void DestroyTexture(DeviceHandle texture) = 0;
+    // Devices that can make textures off the main thread (the GL device, with a context of its
+    // own on an upload thread) say so here; the others make them only through CreateTexture.
+    virtual bool CanCreateTexturesInBackground() { return false; }
+    // Starts making a texture off the main thread from texels given up to it; poll the result
+    // once a frame. Only where CanCreateTexturesInBackground() says so; Error otherwise.
+    virtual std::shared_ptr<PendingTexture> CreateTextureInBackground(const TextureDesc& desc,
+                                                                      std::vector<std::uint8_t> rgba);
 
     // Pixel rectangles on the target, origin bottom-left.
     virtual void SetViewport(const RectInt& rect) = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/NullRenderDevice.h"
 
+#include "engine/render/PendingTexture.h"
+
 namespace tessera::engine {
 
 std::vector<DeviceCall> NullRenderDevice::CallsOf(DeviceCallKind kind) const {
@@ -71,6 +73,42 @@ void NullRenderDevice::UpdateTexture(DeviceHandle texture, const TextureDesc& de
     if (auto found = _textures.find(texture); found != _textures.end()) {
         found->second = desc;
     }
+}
+
+void NullRenderDevice::UpdateTextureRows(DeviceHandle texture, const TextureDesc&, int firstRow, int rowCount,
+                                         const std::uint8_t*) {
+    if (Recording) {
+        _calls.push_back({.Kind = DeviceCallKind::TextureRows,
+                          .Handle = texture,
+                          .Location = firstRow,
+                          .Count = static_cast<std::uint32_t>(rowCount)});
+    }
+}
+
+std::shared_ptr<PendingTexture> NullRenderDevice::CreateTextureInBackground(const TextureDesc& desc,
+                                                                            std::vector<std::uint8_t> rgba) {
+    if (!BackgroundTextures) {
+        return IRenderDevice::CreateTextureInBackground(desc, std::move(rgba));
+    }
+    auto pending =
+        std::make_shared<PendingTexture>([this](DeviceHandle texture) { DestroyTexture(texture); });
+    _pending.emplace_back(desc, pending);
+    return pending;
+}
+
+int NullRenderDevice::FinishBackgroundTextures(bool fail) {
+    auto pending = std::move(_pending);
+    _pending.clear();
+    for (auto& [desc, texture] : pending) {
+        if (fail) {
+            texture->Fail("The test device failed this texture");
+            continue;
+        }
+        const DeviceHandle handle = _nextHandle++;
+        _textures[handle] = desc;
+        texture->Complete(handle);
+    }
+    return static_cast<int>(pending.size());
 }
 
 void NullRenderDevice::DestroyTexture(DeviceHandle texture) {

@@ -4,7 +4,9 @@
 // are given out per program and name, so a recorded uniform call can be read back by name.
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/IRenderDevice.h"
@@ -20,6 +22,7 @@ enum class DeviceCallKind {
     UseProgram,
     Uniform,
     BindTexture,
+    TextureRows,
     Draw,
 };
 
@@ -27,7 +30,7 @@ struct DeviceCall {
     DeviceCallKind Kind;
     DeviceHandle Handle = 0;   // program, texture or mesh
     DeviceHandle Program = 0;  // the program in use (uniforms, draws)
-    int Location = -1;         // uniform location or texture unit
+    int Location = -1;         // uniform location, texture unit or first texture row
     const std::string* UniformName = nullptr;
     Vector4 Value{0.0f};     // uniform value (scalars in x), clear colour
     Matrix4x4 Matrix{1.0f};  // matrix uniforms
@@ -35,7 +38,7 @@ struct DeviceCall {
     RenderState State{};
     bool ClearColor = false;
     bool ClearDepth = false;
-    std::uint32_t Count = 0;  // indices drawn
+    std::uint32_t Count = 0;  // indices drawn, texture rows written
 };
 
 class NullRenderDevice final : public IRenderDevice {
@@ -44,6 +47,12 @@ public:
 
     // Off by default so a benchmark measures only the engine.
     bool Recording = false;
+    // On: textures can be made "in the background"; they stay pending until
+    // FinishBackgroundTextures(), so tests choose when an upload completes.
+    bool BackgroundTextures = false;
+    // Completes every pending background texture (or fails them all); returns how many.
+    int FinishBackgroundTextures(bool fail = false);
+    int PendingBackgroundTextures() const { return static_cast<int>(_pending.size()); }
     const std::vector<DeviceCall>& Calls() const { return _calls; }
     void ClearCalls() { _calls.clear(); }
     // The calls of one kind, in order.
@@ -65,7 +74,12 @@ public:
 
     DeviceHandle CreateTexture(const TextureDesc& desc, const std::uint8_t* rgba) override;
     void UpdateTexture(DeviceHandle texture, const TextureDesc& desc, const std::uint8_t* rgba) override;
+    void UpdateTextureRows(DeviceHandle texture, const TextureDesc& desc, int firstRow, int rowCount,
+                           const std::uint8_t* rows) override;
     void DestroyTexture(DeviceHandle texture) override;
+    bool CanCreateTexturesInBackground() override { return BackgroundTextures; }
+    std::shared_ptr<PendingTexture> CreateTextureInBackground(const TextureDesc& desc,
+                                                              std::vector<std::uint8_t> rgba) override;
 
     void SetViewport(const RectInt& rect) override;
     void SetScissor(const RectInt* rect) override;
@@ -95,6 +109,7 @@ private:
     std::map<DeviceHandle, Program> _programs;
     std::map<DeviceHandle, std::uint32_t> _meshes;  // handle -> index count
     std::map<DeviceHandle, TextureDesc> _textures;
+    std::vector<std::pair<TextureDesc, std::shared_ptr<PendingTexture>>> _pending;
     // Location -> name; locations are unique across programs so a call names its uniform.
     std::deque<std::string> _uniformNames;
     DeviceHandle _nextHandle = 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/IRenderDevice.h"
+#include "engine/render/PendingTexture.h"
 
 namespace tessera::engine {
 
@@ -60,10 +61,30 @@ public:
     void Destroy();
     bool Destroyed() const { return _destroyed; }
 
-    // The device texture, uploading first if needed; 0 once destroyed.
+    // The device texture, uploading first if needed (the rest of a part upload too); 0 once
+    // destroyed.
     DeviceHandle Upload(IRenderDevice& device);
+    // Moves the next band of whole rows, at most maxBytes of texels but always at least one row,
+    // to the device; true once every row is there (at once for a texture already up to date or
+    // destroyed). A big picture sent this way over several frames never stalls one frame with a
+    // single large copy. Returns the bytes moved in this call through movedBytes when given.
+    bool UploadPart(IRenderDevice& device, std::size_t maxBytes, std::size_t* movedBytes = nullptr);
+    // Rows already on the device while a part upload is under way.
+    int UploadedRows() const { return _uploadedRows; }
+
+    // Hands the texels to the device's upload thread (a copy when they are kept) when it has one;
+    // false when it has none or the texture is there already. Until the upload is done the texture
+    // draws as nothing; poll BackgroundUploadDone() once a frame.
+    bool BeginBackgroundUpload(IRenderDevice& device);
+    // True once no background upload is under way: the texture is on the device then, unless the
+    // upload failed, which BackgroundUploadError() tells (the texels are gone with it).
+    bool BackgroundUploadDone();
+    const std::string& BackgroundUploadError() const { return _uploadError; }
 
 private:
+    bool IsOnDevice(const IRenderDevice& device) const;
+    void AbandonBackgroundUpload();
+    void FinishUpload();
     void ReleaseDevice();
     static void CheckSize(int width, int height, std::size_t bytes);
 
@@ -72,6 +93,11 @@ private:
     std::vector<std::uint8_t> _pixels;
     bool _destroyed = false;
     bool _dirty = true;
+    int _uploadedRows = 0;                     // of a part upload under way on the device holding _handle
+    std::shared_ptr<PendingTexture> _pending;  // a background upload under way
+    std::uint64_t _pendingSerial = 0;          // on this device
+    TextureDesc _pendingDesc;                  // with these parameters
+    std::string _uploadError;
     std::uint64_t _deviceSerial = 0;
     DeviceHandle _handle = 0;
     std::uint32_t _id;

@@ -134,6 +134,9 @@ void Window::PollEvents(ApplicationNotices& notices) {
                 notices.RaiseLowMemory();
                 break;
             case SDL_WINDOWEVENT:
+                if (event.window.windowID != SDL_GetWindowID(_window)) {
+                    continue;  // a helper window of the engine's own (the texture upload context)
+                }
                 HandleWindowEvent(event, notices);
                 break;
             default:

@@ -123,3 +123,17 @@ TEST(DecodeImageTest, LimitComesFromTheSettings) {
     EXPECT_EQ(capture.ErrorCount(), 1);
     tessera::engine::Settings::Set("PictureMaxPixels", "");
 }
+
+TEST(DecodeImageTest, UploadBudgetComesFromTheSettings) {
+    tessera::engine::Settings::Set("PictureUploadBytesPerFrame", "4096");
+    EXPECT_EQ(LevelImageServiceOptions::FromSettings().UploadBytesPerFrame, 4096u);
+    tessera::engine::LogCapture capture;
+    for (const char* wrong : {"0", "-5", "1MB"}) {
+        tessera::engine::Settings::Set("PictureUploadBytesPerFrame", wrong);
+        EXPECT_EQ(LevelImageServiceOptions::FromSettings().UploadBytesPerFrame,
+                  LevelImageServiceOptions{}.UploadBytesPerFrame);
+    }
+    EXPECT_EQ(capture.ErrorCount(), 3);
+    EXPECT_TRUE(capture.Contains("PictureUploadBytesPerFrame is not a positive whole number (\"1MB\")"));
+    tessera::engine::Settings::Set("PictureUploadBytesPerFrame", "");
+}

@@ -2,10 +2,12 @@
 // cache file written whole, the notice on a failed download only, cancellation at its few points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
 #include "content/LevelImageService.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
@@ -223,4 +225,92 @@ TEST_F(LevelImageServiceTest, AtMostThreePicturesAreBetweenDecodingAndSprite) {
     // decoders happen to finish, but never more than three.
     EXPECT_LE(busiest, 3);
     EXPECT_GE(busiest, 1);
+}
+
+namespace {
+
+// Runs frames until the condition holds (ten seconds of real time at most).
+template <class Condition>
+void RunUntil(engine::MainLoop& loop, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+        loop.RunFrame();
+    }
+}
+
+}  // namespace
+
+// With an upload thread the sprite comes only once its texture is made there; a failed upload
+// fails the request with the device's words and gives the texture slot back.
+TEST_F(LevelImageServiceTest, PictureWaitsForItsBackgroundUploadAndFailsWithItsError) {
+    engine::NullRenderDevice device;
+    device.BackgroundTextures = true;
+    service.SetRenderDevice(&device);
+    LevelImageService::SaveCache(MakeJpeg(32, 16), LevelImageService::CachePath("Cats/c01.jpg"));
+    LevelImageService::SaveCache(MakeJpeg(32, 16), LevelImageService::CachePath("Cats/c02.jpg"));
+
+    auto task = service.Get(Level("L1", "Cats", "c01"));
+    RunUntil(loop, [&] { return device.PendingBackgroundTextures() == 1; });
+    ASSERT_EQ(1, device.PendingBackgroundTextures());
+    RunFrames(loop, 3);
+    EXPECT_FALSE(task.IsCompleted());
+    device.FinishBackgroundTextures();
+    RunUntilComplete(loop, task);
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    engine::Texture* texture = task.GetResult().Texture();
+    EXPECT_TRUE(texture->Pixels().empty());
+    EXPECT_NE(0u, texture->Upload(device));
+    EXPECT_EQ(1, device.LiveTextures());  // the one made in the background, nothing made again
+
+    engine::LogCapture capture;
+    auto failing = service.Get(Level("L2", "Cats", "c02"));
+    RunUntil(loop, [&] { return device.PendingBackgroundTextures() == 1; });
+    device.FinishBackgroundTextures(true);
+    RunUntilComplete(loop, failing);
+    ASSERT_TRUE(failing.IsFaulted());
+    try {
+        failing.GetResult();
+    } catch (const engine::Error& error) {
+        EXPECT_EQ(std::string("Can't upload the picture Cats/c02.jpg: The test device failed this texture"),
+                  error.what());
+    }
+    RunFrames(loop, 1);  // the texture slot comes back in the next frame
+    EXPECT_EQ(0, service.CreateTextureSemaphore().Current());
+    EXPECT_EQ(0, notifyer.Shows);
+    EXPECT_TRUE(LevelImageService::IsCacheExist(LevelImageService::CachePath("Cats/c02.jpg")));
+}
+
+// Without one, every loading picture shares the budget of texel bytes a frame.
+TEST_F(LevelImageServiceTest, WithoutAnUploadThreadPicturesGoUpInBandsWithinTheBudgetOfAFrame) {
+    engine::NullRenderDevice device;
+    device.Recording = true;
+    LevelImageServiceOptions options;
+    constexpr std::size_t kRowBytes = 64 * 4;
+    options.UploadBytesPerFrame = kRowBytes * 24;
+    LevelImageService banded(options);
+    banded.SetRenderDevice(&device);
+    std::vector<engine::Task<LevelSprite>> tasks;
+    for (int i = 0; i < 4; ++i) {
+        const std::string image = "b" + std::to_string(i);
+        LevelImageService::SaveCache(MakeJpeg(64, 64),
+                                     LevelImageService::CachePath("Cats/" + image + ".jpg"));
+        tasks.push_back(banded.Get(Level("B" + std::to_string(i), "Cats", image)));
+    }
+    std::size_t rows = 0;
+    RunUntil(loop, [&] {
+        std::size_t frameRows = 0;
+        for (const auto& call : device.CallsOf(engine::DeviceCallKind::TextureRows)) {
+            frameRows += call.Count;
+        }
+        EXPECT_LE(frameRows * kRowBytes, options.UploadBytesPerFrame);
+        rows += frameRows;
+        device.ClearCalls();
+        return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
+    });
+    for (const auto& task : tasks) {
+        ASSERT_TRUE(task.IsCompletedSuccessfully());
+        EXPECT_TRUE(task.GetResult().Texture()->Pixels().empty());  // all rows are on the device
+    }
+    EXPECT_EQ(4u * 64u, rows);
+    EXPECT_EQ(4, device.LiveTextures());
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
@@ -98,7 +99,11 @@ TEST_F(AudioClipTest, BackgroundLoadingCompletesOnTheMainThread) {
     WriteBytes(root / "Sounds" / "Voice.wav", SineWaveWav(0.3));
     MainLoopOptions options;
     options.FixedFrameStep = 1.0f / 60.0f;
+    options.WorkerThreads = 1;
     MainLoop loop(options);
+    // The only worker waits until released, so the read can't be done before it is looked at.
+    std::promise<void> release;
+    loop.Workers().Run([gate = release.get_future().share()] { gate.wait(); });
     const auto mainThread = std::this_thread::get_id();
     std::thread::id resumedOn;
     AudioClip loaded;
@@ -107,7 +112,9 @@ TEST_F(AudioClipTest, BackgroundLoadingCompletesOnTheMainThread) {
         resumedOn = std::this_thread::get_id();
     };
     Task<> task = load();
+    loop.RunFrame();
     EXPECT_FALSE(task.IsCompleted()) << "the file is read on a worker";
+    release.set_value();
     // Each frame waits for the worker, so a loaded machine cannot make the test miss it.
     for (int frame = 0; frame < 50 && !task.IsCompleted(); ++frame) {
         loop.Workers().WaitIdle();

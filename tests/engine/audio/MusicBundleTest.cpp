@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -83,10 +84,16 @@ TEST_F(MusicBundleTest, ListsClipsInArchiveOrderAndMakesStreamedClips) {
 TEST_F(MusicBundleTest, LoadAllClipsReadsOnAWorkerAndKeepsTheOrder) {
     MainLoopOptions options;
     options.FixedFrameStep = 1.0f / 60.0f;
+    options.WorkerThreads = 1;
     MainLoop loop(options);
+    // The only worker waits until released, so the entries can't be read before this looks.
+    std::promise<void> release;
+    loop.Workers().Run([gate = release.get_future().share()] { gate.wait(); });
     const auto bundle = MusicBundle::Open(TwoClipBundle());
     const Task<std::vector<AudioClip>> task = bundle->LoadAllClipsAsync();
+    loop.RunFrame();
     EXPECT_FALSE(task.IsCompleted()) << "the entries are read on a worker, not on the calling thread";
+    release.set_value();
     const std::vector<AudioClip> clips = Await(loop, task);
     ASSERT_EQ(clips.size(), 2u);
     EXPECT_EQ(clips[0].Name(), "01_voice");

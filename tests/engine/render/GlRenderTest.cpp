@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
+#include <thread>
 
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderDevice.h"
@@ -14,6 +16,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/ApplicationNotices.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Window.h"
@@ -42,6 +45,11 @@ WindowOptions SmallHeadless() {
     options.Headless = true;
     options.VSync = false;
     return options;
+}
+
+// A 2 x 2 texture given bottom row first: red, green; then blue, white.
+std::vector<std::uint8_t> Quadrants() {
+    return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
 }
 
 Matrix4x4 Place(Vector3 position, float size = 1.0f) {
@@ -78,6 +86,19 @@ protected:
         return {_pixels[offset], _pixels[offset + 1], _pixels[offset + 2], _pixels[offset + 3]};
     }
     Pixel At(Vector3 world) const { return At(_board, world); }
+
+    // Draws a 2 x 2 texture over the middle of the board and checks it shows upright: bottom row
+    // red, green; top row blue, white.
+    void ExpectUprightQuadrants(Texture& texture) {
+        Material material(_textured.get());
+        material.SetMainTexture(&texture);
+        _items = {{_quad.get(), &material, Place({0.0f, 0.0f, 0.0f}, 4.0f)}};
+        Render({&_board});
+        EXPECT_EQ(Red, At({-1.0f, -1.0f, 0.0f}));
+        EXPECT_EQ(Green, At({1.0f, -1.0f, 0.0f}));
+        EXPECT_EQ(Blue, At({-1.0f, 1.0f, 0.0f}));
+        EXPECT_EQ(White, At({1.0f, 1.0f, 0.0f}));
+    }
 
     Window _window{SmallHeadless()};
     GlRenderDevice _device{_window};
@@ -124,17 +145,8 @@ TEST_F(GlRenderTest, AsymmetricSceneShowsRightUpAndNearerInFront) {
 }
 
 TEST_F(GlRenderTest, TextureGivenBottomRowFirstShowsUpright) {
-    // Bottom row red, green; top row blue, white.
-    Texture texture(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255},
-                    {TextureFilter::Point, TextureWrap::Clamp});
-    Material material(_textured.get());
-    material.SetMainTexture(&texture);
-    _items = {{_quad.get(), &material, Place({0.0f, 0.0f, 0.0f}, 4.0f)}};
-    Render({&_board});
-    EXPECT_EQ(Red, At({-1.0f, -1.0f, 0.0f}));
-    EXPECT_EQ(Green, At({1.0f, -1.0f, 0.0f}));
-    EXPECT_EQ(Blue, At({-1.0f, 1.0f, 0.0f}));
-    EXPECT_EQ(White, At({1.0f, 1.0f, 0.0f}));
+    Texture texture(2, 2, Quadrants(), {TextureFilter::Point, TextureWrap::Clamp});
+    ExpectUprightQuadrants(texture);
     Screenshot::SavePng(std::filesystem::temp_directory_path() / "tessera-render-texture.png", Width, Height,
                         _pixels);
 }
@@ -242,4 +254,63 @@ TEST_F(GlRenderTest, EvictedTexturesLeaveTheDevice) {
     // A material still naming a destroyed texture draws with the white texel instead.
     Render({&_board});
     EXPECT_EQ(White, At({0.0f, 0.0f, 0.0f}));
+}
+
+namespace {
+
+// Polls a background upload as the game does once a frame, with a bound so a lost upload fails.
+bool WaitForBackgroundUpload(Texture& texture) {
+    for (int poll = 0; poll < 5000; ++poll) {
+        if (texture.BackgroundUploadDone()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(GlRenderTest, TextureMadeOnTheUploadThreadDrawsUprightOnTheMainContext) {
+    ASSERT_TRUE(_device.StartBackgroundUploads());
+    Texture texture(2, 2, Quadrants(), {TextureFilter::Point, TextureWrap::Clamp});
+    ASSERT_TRUE(texture.BeginBackgroundUpload(_device));
+    EXPECT_TRUE(texture.Pixels().empty());  // handed to the upload thread
+    ASSERT_TRUE(WaitForBackgroundUpload(texture));
+    EXPECT_EQ("", texture.BackgroundUploadError());
+    ExpectUprightQuadrants(texture);
+}
+
+// Textures given up while the upload thread makes them, and the helper window's events, must
+// leave no trace: the window keeps its pause state and later textures still arrive.
+TEST_F(GlRenderTest, AbandonedBackgroundUploadsAndTheHelperWindowLeaveNoTrace) {
+    ApplicationNotices notices;
+    int pauses = 0;
+    notices.EventPause.Add([&](bool) { ++pauses; });
+    ASSERT_TRUE(_device.StartBackgroundUploads());
+    _window.PollEvents(notices);
+    for (int i = 0; i < 8; ++i) {
+        Texture dropped(256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 9));
+        ASSERT_TRUE(dropped.BeginBackgroundUpload(_device));
+    }  // each destroyed while queued or under way
+    Texture kept(2, 2, Quadrants(), {TextureFilter::Point, TextureWrap::Clamp});
+    ASSERT_TRUE(kept.BeginBackgroundUpload(_device));
+    ASSERT_TRUE(WaitForBackgroundUpload(kept));
+    _window.PollEvents(notices);
+    EXPECT_EQ(0, pauses);
+    ExpectUprightQuadrants(kept);
+}
+
+// Rows sent in bands of any size end up as the same picture as one upload.
+TEST_F(GlRenderTest, TextureSentInBandsOfRowsShowsTheWholePicture) {
+    for (std::size_t band : {std::size_t{1}, std::size_t{8}, std::size_t{100}}) {
+        SCOPED_TRACE(band);
+        Texture texture(2, 2, Quadrants(), {TextureFilter::Point, TextureWrap::Clamp});
+        int calls = 1;
+        while (!texture.UploadPart(_device, band)) {
+            ++calls;
+        }
+        EXPECT_EQ(band < 16 ? 2 : 1, calls);  // at least a whole row each time
+        ExpectUprightQuadrants(texture);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <future>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -119,14 +120,20 @@ TEST_F(ObjectStorageClientTest, DefaultBucketReadHoldsTheBytesExactlyWithThePosi
 TEST_F(ObjectStorageClientTest, AsyncReadCompletesOnTheMainThreadWithoutBlockingIt) {
     tessera::engine::MainLoopOptions options;
     options.FixedFrameStep = 1.0f / 60.0f;
+    options.WorkerThreads = 1;
     tessera::engine::MainLoop loop(options);
     ObjectStorageConfigurator configurator(ObjectStorageConfiguratorConfig::FromSettings());
     const std::string key = UniqueKey("async.bin");
     configurator.ObjectStorageClient().Upload(
         ObjectUploadRequest(key, StorageBucket(), MemoryStream(Bytes("abc"))));
 
+    // The only worker waits until released, so the request can't be done before this looks.
+    std::promise<void> release;
+    loop.Workers().Run([gate = release.get_future().share()] { gate.wait(); });
     auto task = configurator.GetFileFromDefaultBankMemoryStreamAsync(key);
+    loop.RunFrame();
     EXPECT_FALSE(task.IsCompleted()) << "the request must not run on the calling thread";
+    release.set_value();
     for (int frame = 0; frame < 600 && !task.IsCompleted(); ++frame) {
         loop.RunFrame();
         usleep(1000);
