@@ -24,6 +24,8 @@ void DeleteTexture(DeviceHandle texture) {
 }  // namespace
 
 TextureUploadThread::TextureUploadThread(Window& window) : _window(window) {
+    // The new context shares with whichever is current: it must be the window's.
+    _window.MakeCurrent();
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     // The same attributes as the window's context (they are still set), so the two can share.
     _hidden = SDL_CreateWindow("Tessera texture upload", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

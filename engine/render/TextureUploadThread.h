@@ -23,7 +23,7 @@ class Window;
 
 class TextureUploadThread {
 public:
-    // On the main thread with the window's context current (it is current again afterwards).
+    // On the main thread; the window's context is current afterwards.
     // Throws Error when the system can't make a sharing context.
     explicit TextureUploadThread(Window& window);
     // Finishes the uploads already queued, then stops; on the main thread.
