@@ -74,7 +74,8 @@ public:
 
     // Hands the texels to the device's upload thread (a copy when they are kept) when it has one;
     // false when it has none or the texture is there already. Until the upload is done the texture
-    // draws as nothing; poll BackgroundUploadDone() once a frame.
+    // is on no device (Upload() gives 0, so the renderer uses its white texel); poll
+    // BackgroundUploadDone() once a frame.
     bool BeginBackgroundUpload(IRenderDevice& device);
     // True once no background upload is under way: the texture is on the device then, unless the
     // upload failed, which BackgroundUploadError() tells (the texels are gone with it).
