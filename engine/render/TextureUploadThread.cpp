@@ -70,11 +70,6 @@ std::shared_ptr<PendingTexture> TextureUploadThread::Submit(const TextureDesc& d
     return pending;
 }
 
-int TextureUploadThread::Queued() const {
-    std::lock_guard lock(_mutex);
-    return static_cast<int>(_queue.size()) + _busy;
-}
-
 void TextureUploadThread::ThreadMain() {
     std::string contextError;
     if (SDL_GL_MakeCurrent(_hidden, _context) != 0) {
@@ -91,7 +86,6 @@ void TextureUploadThread::ThreadMain() {
             }
             job = std::move(_queue.front());
             _queue.pop_front();
-            ++_busy;
         }
         if (!contextError.empty()) {
             job.Pending->Fail(contextError);
@@ -100,8 +94,6 @@ void TextureUploadThread::ThreadMain() {
         }
         // The texels are freed here too, off the main thread.
         job = {};
-        std::lock_guard lock(_mutex);
-        --_busy;
     }
     SDL_GL_MakeCurrent(_hidden, nullptr);
 }

@@ -34,9 +34,6 @@ public:
     // Queues a texture of desc's size made from rgba (width * height * 4 bytes, bottom row first).
     std::shared_ptr<PendingTexture> Submit(const TextureDesc& desc, std::vector<std::uint8_t> rgba);
 
-    // Uploads queued or under way (main thread, for tests and the debug overlay).
-    int Queued() const;
-
 private:
     struct Job {
         TextureDesc Desc;
@@ -50,10 +47,9 @@ private:
     Window& _window;
     SDL_Window* _hidden = nullptr;
     void* _context = nullptr;
-    mutable std::mutex _mutex;
+    std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _queue;
-    int _busy = 0;
     bool _stopping = false;
     std::thread _thread;
 };
