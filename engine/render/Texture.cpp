@@ -167,6 +167,9 @@ bool Texture::UploadPart(IRenderDevice& device, std::size_t maxBytes, std::size_
     if (movedBytes != nullptr) {
         *movedBytes = 0;
     }
+    if (!BackgroundUploadDone()) {
+        return false;  // the upload thread has the texels
+    }
     if (_destroyed || (IsOnDevice(device) && !_dirty)) {
         return true;
     }
