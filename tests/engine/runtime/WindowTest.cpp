@@ -1,9 +1,12 @@
 #include <GLES3/gl3.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/Screenshot.h"
+#include "engine/runtime/ApplicationNotices.h"
 #include "engine/runtime/Window.h"
 
 using namespace tessera::engine;
@@ -36,4 +39,37 @@ TEST(WindowTest, HeadlessContextIsGlEs3AndReadsBackTheClearedColour) {
     Screenshot::Capture(window, file);
     EXPECT_GT(std::filesystem::file_size(file), 8u);
     std::filesystem::remove(file);
+}
+
+// Only the game window's own events pause and resume the game: another window of the process (the
+// texture upload thread's hidden helper) being hidden or shown must not.
+TEST(WindowTest, OnlyItsOwnWindowEventsPauseTheGame) {
+    WindowOptions options;
+    options.Width = 64;
+    options.Height = 48;
+    options.Headless = true;
+    Window window(options);
+    SDL_Window* helper = SDL_CreateWindow("helper", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(helper, nullptr) << SDL_GetError();
+    ApplicationNotices notices;
+    std::vector<bool> pauses;
+    notices.EventPause.Add([&](bool paused) { pauses.push_back(paused); });
+    window.PollEvents(notices);
+    pauses.clear();
+
+    auto push = [](SDL_Window* target, SDL_WindowEventID what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(what);
+        event.window.windowID = SDL_GetWindowID(target);
+        SDL_PushEvent(&event);
+    };
+    push(helper, SDL_WINDOWEVENT_HIDDEN);
+    push(helper, SDL_WINDOWEVENT_MINIMIZED);
+    window.PollEvents(notices);
+    EXPECT_TRUE(pauses.empty());
+    push(window.NativeWindow(), SDL_WINDOWEVENT_HIDDEN);
+    window.PollEvents(notices);
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    SDL_DestroyWindow(helper);
 }
