@@ -207,7 +207,7 @@ TEST(TextureTest, BackgroundUploadGivenUpOrFailedLeavesNoDeviceTexture) {
     EXPECT_EQ(0u, failed.Upload(device));
 }
 
-TEST(TextureTest, BackgroundUploadOutlivedByItsTextureOnlyIfTheDeviceLives) {
+TEST(TextureTest, DeviceGoneDuringABackgroundUploadLeavesTheTextureWithoutTexels) {
     Texture texture(2, 2, Texels(2, 2));
     {
         NullRenderDevice device;
