@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/TextureUploadThread.h"
+#include "engine/render/detail/GlTextureParameters.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Settings.h"
@@ -49,13 +50,6 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
         throw Error("Shader " + file + " does not compile: " + log);
     }
     return shader;
-}
-
-GLint GlFilter(TextureFilter filter) {
-    return filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-}
-GLint GlWrap(TextureWrap wrap) {
-    return wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
 }
 
 }  // namespace
@@ -209,21 +203,14 @@ DeviceHandle GlRenderDevice::CreateTexture(const TextureDesc& desc, const std::u
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     _boundTextures[0] = texture;
-    // No mipmaps: the minifying filter must not ask for them or the texture is incomplete.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GlFilter(desc.Filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GlFilter(desc.Filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(desc.Wrap));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(desc.Wrap));
+    detail::SetBoundTextureParameters(desc);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.Width, desc.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return texture;
 }
 
 void GlRenderDevice::UpdateTexture(DeviceHandle texture, const TextureDesc& desc, const std::uint8_t* rgba) {
     BindTexture(0, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GlFilter(desc.Filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GlFilter(desc.Filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(desc.Wrap));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(desc.Wrap));
+    detail::SetBoundTextureParameters(desc);
     if (rgba != nullptr) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.Width, desc.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }

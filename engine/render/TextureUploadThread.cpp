@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render/detail/GlTextureParameters.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Window.h"
@@ -104,12 +105,7 @@ void TextureUploadThread::Make(Job& job) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint filter = desc.Filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-    const GLint wrap = desc.Wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    detail::SetBoundTextureParameters(desc);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.Width, desc.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  job.Rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -15,6 +15,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/ResourceCache.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
+#include "tests/content/MemoryPictureServiceTest.h"
 #include "tests/content/TestPictures.h"
 
 using namespace tessera;
@@ -33,18 +34,9 @@ const levels::LevelModel& Level(int index) {
     return *model;
 }
 
-class LevelImageControllerTest : public testing::Test {
+class LevelImageControllerTest : public MemoryPictureServiceTest {
 protected:
-    LevelImageControllerTest()
-        : loop(TestFrames()),
-          storage({"tessera-content"}, [this]() -> std::unique_ptr<platform::IObjectStorageClient> {
-              auto made = std::make_unique<MemoryStorageClient>();
-              client = made.get();
-              return made;
-          }) {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        service.SetObjectStorage(&storage);
-        service.SetConnectionNotifyer(&notifyer);
+    LevelImageControllerTest() {
         controller = std::make_unique<LevelImageController>();
         controller->SetImageService(&service);
     }
@@ -63,12 +55,6 @@ protected:
         return std::move(const_cast<LevelImageController::Image&>(task.GetResult()));
     }
 
-    ScratchDataDirectory data;
-    engine::MainLoop loop;
-    MemoryStorageClient* client = nullptr;
-    platform::ObjectStorageConfigurator storage;
-    CountingNotifyer notifyer;
-    LevelImageService service;
     std::unique_ptr<LevelImageController> controller;
 };
 

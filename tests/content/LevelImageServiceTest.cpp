@@ -12,6 +12,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
+#include "tests/content/MemoryPictureServiceTest.h"
 #include "tests/content/TestPictures.h"
 
 using namespace tessera;
@@ -29,20 +30,8 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class LevelImageServiceTest : public testing::Test {
+class LevelImageServiceTest : public MemoryPictureServiceTest {
 protected:
-    LevelImageServiceTest()
-        : loop(TestFrames()),
-          storage({"tessera-content"}, [this]() -> std::unique_ptr<platform::IObjectStorageClient> {
-              auto made = std::make_unique<MemoryStorageClient>();
-              client = made.get();
-              return made;
-          }) {
-        service.SetObjectStorage(&storage);
-        service.SetConnectionNotifyer(&notifyer);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-    }
-
     // Runs Get to its end and gives its outcome.
     engine::Task<LevelSprite> Run(const levels::LevelModel& level, engine::CancellationToken token = {}) {
         auto task = service.Get(level, token);
@@ -50,13 +39,6 @@ protected:
         EXPECT_TRUE(task.IsCompleted());
         return task;
     }
-
-    ScratchDataDirectory data;
-    engine::MainLoop loop;
-    MemoryStorageClient* client = nullptr;
-    platform::ObjectStorageConfigurator storage;
-    CountingNotifyer notifyer;
-    LevelImageService service;
 };
 
 }  // namespace
@@ -226,19 +208,6 @@ TEST_F(LevelImageServiceTest, AtMostThreePicturesAreBetweenDecodingAndSprite) {
     EXPECT_LE(busiest, 3);
     EXPECT_GE(busiest, 1);
 }
-
-namespace {
-
-// Runs frames until the condition holds (ten seconds of real time at most).
-template <class Condition>
-void RunUntil(engine::MainLoop& loop, Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-        loop.RunFrame();
-    }
-}
-
-}  // namespace
 
 // With an upload thread the sprite comes only once its texture is made there; a failed upload
 // fails the request with the device's words and gives the texture slot back.

@@ -124,26 +124,29 @@ inline engine::MainLoopOptions TestFrames() {
     return options;
 }
 
-// Runs frames until the client has received this many requests (ten seconds at most).
-template <class Client>
-void RunUntilRequests(engine::MainLoop& loop, const Client& client, int requests) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (client.Requests.load() < requests && std::chrono::steady_clock::now() < deadline) {
-        loop.RunFrame();
-    }
-}
-
-// Runs frames until the task is complete or ten seconds of real time have passed (frames without
+// Runs frames until the condition holds or ten seconds of real time have passed (frames without
 // work take microseconds, so a worker's job spans many of them); returns the frames run.
-template <class T>
-int RunUntilComplete(engine::MainLoop& loop, const engine::Task<T>& task) {
+template <class Condition>
+int RunUntil(engine::MainLoop& loop, Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int frames = 0;
-    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
         loop.RunFrame();
         ++frames;
     }
     return frames;
+}
+
+// Runs frames until the client has received this many requests.
+template <class Client>
+void RunUntilRequests(engine::MainLoop& loop, const Client& client, int requests) {
+    RunUntil(loop, [&] { return client.Requests.load() >= requests; });
+}
+
+// Runs frames until the task is complete; returns the frames run.
+template <class T>
+int RunUntilComplete(engine::MainLoop& loop, const engine::Task<T>& task) {
+    return RunUntil(loop, [&] { return task.IsCompleted(); });
 }
 
 // Counts the connection notices the pipeline asks for.
