@@ -6,6 +6,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
@@ -33,6 +35,7 @@ void RegisterGameComponents() {
 engine::MainLoopOptions GameHost::LoopOptions(const CommandLine& options) {
     engine::MainLoopOptions loop;
     loop.FixedFrameStep = options.FixedStep;
+    loop.FrameRateCap = engine::Settings::GetNumber("FrameRateCap", engine::FramePacer::DefaultFrameRateCap, 0.0);
     return loop;
 }
 
@@ -54,10 +57,12 @@ GameHost::GameHost(const CommandLine& options)
                         width = _window.Width();
                         height = _window.Height();
                     }),
+      _audio(_loop),
       _tweens(_loop),
       _input(_loop, &_window),
       _events(_loop, _input) {
     RegisterGameComponents();
+    _loop.Pacer().SetPresentWaitsForDisplay(_window.VSync());
     // The upload thread's context takes a few milliseconds to make: now, while the game loads.
     _device.StartBackgroundUploads();
     _scene.Attach(_loop, &_resources);
@@ -82,7 +87,17 @@ GameHost::GameHost(const CommandLine& options)
             engine::Screenshot::Capture(_window, *_options.Screenshot);
         }
         _window.Present();
+        ReportFirstGameFrame();
     });
+}
+
+void GameHost::ReportFirstGameFrame() {
+    if (_firstGameFrameReported || _app == nullptr || !_app->StartUpCompleted()) {
+        return;
+    }
+    _firstGameFrameReported = true;
+    // scripts/measure-startup waits for this line.
+    engine::Log::Info("Start-up done: first frame of the game presented");
 }
 
 GameHost::~GameHost() {

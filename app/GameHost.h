@@ -45,6 +45,7 @@ public:
 private:
     static engine::MainLoopOptions LoopOptions(const CommandLine& options);
     static engine::WindowOptions WindowSettings(const CommandLine& options);
+    void ReportFirstGameFrame();
 
     CommandLine _options;
     engine::MainLoop _loop;
@@ -59,6 +60,7 @@ private:
     engine::EventSystem _events;
     std::unique_ptr<engine::DebugOverlay> _overlay;
     PuzzleApp* _app = nullptr;
+    bool _firstGameFrameReported = false;
 };
 
 }  // namespace tessera::app

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/detail/MixerSession.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MainLoop.h"
 
 namespace tessera::engine {
 
@@ -24,7 +26,16 @@ AudioDevice::AudioDevice(AudioDeviceOptions options) {
     g_current = this;
 }
 
+AudioDevice::AudioDevice(MainLoop& loop, AudioDeviceOptions options) : AudioDevice(options) {
+    _loop = &loop;
+    _demand = loop.Pacer().AddDemand(
+        [this] { return IsMusicPlaying() ? MusicFrameInterval : FramePacer::Never; });
+}
+
 AudioDevice::~AudioDevice() {
+    if (_loop != nullptr) {
+        _loop->Pacer().RemoveDemand(_demand);
+    }
     g_current = nullptr;
 }
 
@@ -41,6 +52,11 @@ bool AudioDevice::HasCurrent() {
 
 bool AudioDevice::IsMuted() const {
     return _session->IsMuted();
+}
+
+bool AudioDevice::IsMusicPlaying() const {
+    const AudioSource* owner = _session->MusicOwner();
+    return owner != nullptr && owner->IsPlaying();
 }
 
 const std::string& AudioDevice::DriverName() const {

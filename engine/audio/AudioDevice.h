@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/Event.h"
+
 namespace tessera::engine {
+
+class MainLoop;
 
 namespace detail {
 class MixerSession;
@@ -21,7 +25,13 @@ struct AudioDeviceOptions {
 
 class AudioDevice {
 public:
+    // How often the game's frames come at rest while music plays: the music output's per-frame
+    // rule (the next track when one ends) runs at this rate even when nothing else moves.
+    static constexpr double MusicFrameInterval = 0.25;
+
     explicit AudioDevice(AudioDeviceOptions options = {});
+    // A device that keeps the loop's frames coming at MusicFrameInterval while music plays.
+    explicit AudioDevice(MainLoop& loop, AudioDeviceOptions options = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -31,6 +41,8 @@ public:
     static bool HasCurrent();
 
     bool IsMuted() const;
+    // Whether a source is playing music on the mixer's music stream.
+    bool IsMusicPlaying() const;
     // The SDL audio driver in use ("dummy", "pulseaudio", ...); empty when muted.
     const std::string& DriverName() const;
 
@@ -38,6 +50,8 @@ public:
 
 private:
     std::shared_ptr<detail::MixerSession> _session;
+    MainLoop* _loop = nullptr;
+    Subscription _demand = 0;
 };
 
 }  // namespace tessera::engine

@@ -34,11 +34,26 @@ Input::Input(MainLoop& loop, Window* window) : _loop(&loop), _window(window), _p
         }
         Update();
     });
+    _demand = loop.Pacer().AddDemand([this] { return SecondsUntilFrameNeeded(); });
+    if (_window != nullptr) {
+        // At rest the loop sleeps until the window has input for us.
+        loop.Pacer().EventWaiter = [window = _window](double seconds) { window->WaitForEvent(seconds); };
+    }
+}
+
+double Input::SecondsUntilFrameNeeded() const {
+    // A finger on the screen is an interaction in progress (its phases change frame by frame),
+    // and a deferred event belongs to the next frame.
+    return _touches.empty() && _queue.empty() ? FramePacer::Never : FramePacer::Now;
 }
 
 Input::~Input() {
     if (_loop != nullptr) {
         _loop->Off(FramePhase::Input, _phase);
+        _loop->Pacer().RemoveDemand(_demand);
+        if (_window != nullptr) {
+            _loop->Pacer().EventWaiter = nullptr;
+        }
     }
     if (_window != nullptr) {
         _window->EventSystem.Remove(_events);

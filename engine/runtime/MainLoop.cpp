@@ -30,6 +30,9 @@ MainLoop::MainLoop(MainLoopOptions options)
     Time::Reset();
     Time::_fixedDeltaTime = _options.FixedDeltaTime;
     Time::_maximumDeltaTime = _options.MaximumDeltaTime;
+    _pacer.SetFrameRateCap(_options.FrameRateCap);
+    _pacer.AddDemand([this] { return SchedulerDemand(); });
+    _pacer.AddDemand([this] { return _workers.OutstandingJobs() > 0 ? FramePacer::Now : FramePacer::Never; });
 }
 
 MainLoop::~MainLoop() {
@@ -120,10 +123,34 @@ void MainLoop::RunFrame() {
 void MainLoop::Run(std::optional<std::int64_t> frames) {
     std::int64_t ran = 0;
     while (!_quitRequested && (!frames || ran < *frames)) {
+        if (ran > 0) {
+            WaitForNextFrame(frames.has_value());
+        }
         RunFrame();
         ++ran;
     }
     RaiseQuitOnce();
+}
+
+void MainLoop::WaitForNextFrame(bool frameLimited) {
+    if (_options.FixedFrameStep || _firstFrame) {
+        return;  // deterministic runs: the frame count is the clock
+    }
+    _pacer.WaitForNextFrame(_lastFrame, !frameLimited);
+}
+
+double MainLoop::SchedulerDemand() const {
+    const std::optional<double> due = _scheduler.NextTimerDeadline();
+    if (_scheduler.HasFrameWaiters()) {
+        return FramePacer::Now;
+    }
+    if (!due || Time::_timeScale <= 0.0f) {
+        return FramePacer::Never;
+    }
+    const double seconds = (*due - Time::_gameTime) / Time::_timeScale;
+    // A frame longer than the maximum is cut, and so would game time be: while a timed wait is
+    // pending, rest no longer than one uncut frame, so that the wait ends on time.
+    return std::min(seconds, static_cast<double>(_options.MaximumDeltaTime));
 }
 
 void MainLoop::RaiseQuitOnce() {

@@ -3,7 +3,10 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -90,7 +93,7 @@ Window::Window(const WindowOptions& options) : _headless(HeadlessRequested(optio
 #if defined(__SANITIZE_ADDRESS__)
     PinLoadedLibraries();
 #endif
-    SDL_GL_SetSwapInterval(options.VSync && !_headless ? 1 : 0);
+    SetUpVSync(options.VSync && !_headless);
     SDL_GL_GetDrawableSize(_window, &_width, &_height);
     _glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -98,6 +101,19 @@ Window::Window(const WindowOptions& options) : _headless(HeadlessRequested(optio
               " (" + _glRenderer + ")" + (_headless ? ", headless" : ""));
     _previous = g_current;
     g_current = this;
+}
+
+void Window::SetUpVSync(bool wanted) {
+    if (!wanted) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    // Software and virtual displays often refuse; the main loop's frame cap then paces frames.
+    _vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    if (!_vsync) {
+        Log::Info(std::string("The display gives no vsync (") + SDL_GetError() +
+                  "); frames are paced by the frame rate cap");
+    }
 }
 
 Window::~Window() {
@@ -163,6 +179,16 @@ void Window::HandleWindowEvent(const SDL_Event& event, ApplicationNotices& notic
         default:
             break;
     }
+}
+
+void Window::WaitForEvent(double timeoutSeconds) {
+    if (!(timeoutSeconds < static_cast<double>(std::numeric_limits<int>::max()) / 1000.0)) {
+        SDL_WaitEventTimeout(nullptr, -1);
+        return;
+    }
+    // Whole milliseconds, rounded up so that a wait never ends before what it waits for is due.
+    const int milliseconds = static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));
+    SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 void Window::Present() {

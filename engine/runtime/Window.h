@@ -38,10 +38,15 @@ public:
     void PollEvents(ApplicationNotices& notices);
     void Present();
     void MakeCurrent();
+    // Returns when a system event is queued (not taken: the next PollEvents gets it) or after
+    // the timeout; an infinite timeout waits for the event.
+    void WaitForEvent(double timeoutSeconds);
 
     int Width() const { return _width; }
     int Height() const { return _height; }
     bool Headless() const { return _headless; }
+    // Whether presenting waits for the display (the driver gave vsync).
+    bool VSync() const { return _vsync; }
     const std::string& GlVersion() const { return _glVersion; }
     const std::string& GlRenderer() const { return _glRenderer; }
 
@@ -57,12 +62,14 @@ public:
 
 private:
     void HandleWindowEvent(const SDL_Event& event, ApplicationNotices& notices);
+    void SetUpVSync(bool wanted);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _width = 0;
     int _height = 0;
     bool _headless = false;
+    bool _vsync = false;
     std::string _glVersion;
     std::string _glRenderer;
     Window* _previous = nullptr;
