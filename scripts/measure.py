@@ -100,7 +100,7 @@ def measure_idle(args):
     data_dir = Path(tempfile.mkdtemp(prefix="tessera-idle-"))
     try:
         with Xvfb(args.display) as xvfb:
-            process = subprocess.Popen([args.game, "--size", args.size], env=game_environment(xvfb.display, data_dir),
+            process = subprocess.Popen([args.game, "--size", args.size, *args.game_arg], env=game_environment(xvfb.display, data_dir),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             wait_for_line(process, FIRST_FRAME_LINE, 60)
             # The menu's own start (pictures, layout, first tweens) is over before we count.
@@ -173,6 +173,8 @@ def main():
     parser.add_argument("--settle", type=float, default=3.0, help="idle: seconds at the menu before counting")
     parser.add_argument("--runs", type=int, default=10, help="startup: runs of each program (default 10)")
     parser.add_argument("--label", help="a word for the figures (before, after)")
+    parser.add_argument("--game-arg", action="append", default=[],
+                        help="idle: one more argument for the game (repeatable), e.g. --game-arg=--debug-overlay")
     args = parser.parse_args()
     if args.display and not args.display.startswith(":"):
         args.display = ":" + args.display
