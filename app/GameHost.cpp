@@ -1,17 +1,17 @@
 #include "app/GameHost.h"
 
 #include "app/PuzzleApp.h"
-#include "core/localization/UiComponents.h"
+#include "core/CoreComponents.h"
 #include "core/utils/MeshColorChanger.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/CanvasRaycasters.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
 
 namespace tessera::app {
@@ -24,8 +24,8 @@ constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
 void RegisterGameComponents() {
     engine::UiComponents::Register();
     core::RegisterUiComponents();
-    engine::ComponentFactory::Register<PuzzleApp>();
-    engine::ComponentFactory::Register<core::MeshColorChanger>();
+    engine::ComponentTypeRegistry::Register<PuzzleApp>();
+    engine::ComponentTypeRegistry::Register<core::MeshColorChanger>();
     menus::RegisterMenuComponents();
 }
 }  // namespace

@@ -9,7 +9,7 @@
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/LevelService.h"

@@ -1,6 +1,6 @@
 #include "menus/MenuComponents.h"
 
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/main/MainMenuScreen.h"
@@ -9,10 +9,10 @@
 namespace tessera::menus {
 
 void RegisterMenuComponents() {
-    engine::ComponentFactory::Register<NeedInternetConnectionNotifyer>();
-    engine::ComponentFactory::Register<NoConnectionIcon>();
-    engine::ComponentFactory::Register<MainScene>();
-    engine::ComponentFactory::Register<MainMenuScreen>();
+    engine::ComponentTypeRegistry::Register<NeedInternetConnectionNotifyer>();
+    engine::ComponentTypeRegistry::Register<NoConnectionIcon>();
+    engine::ComponentTypeRegistry::Register<MainScene>();
+    engine::ComponentTypeRegistry::Register<MainMenuScreen>();
 }
 
 }  // namespace tessera::menus

@@ -2,7 +2,7 @@
 
 #include "core/di/AppKernel.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 
 namespace tessera::engine {
 

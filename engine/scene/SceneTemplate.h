@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/runtime/Vector.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/ResourceHandle.h"
 
@@ -27,7 +27,7 @@ class Transform;
 class SceneTemplate {
 public:
     struct ComponentData {
-        const ComponentFactory::Entry* Type = nullptr;
+        const ComponentTypeRegistry::Entry* Type = nullptr;
         nlohmann::json Fields;
     };
     struct Node {

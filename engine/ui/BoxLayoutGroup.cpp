@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 
 namespace tessera::engine {
 

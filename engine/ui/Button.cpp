@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 
 namespace tessera::engine {
 

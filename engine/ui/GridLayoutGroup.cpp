@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 
 namespace tessera::engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime/Time.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 

@@ -1,6 +1,6 @@
 #include "menus/main/MainMenuScreen.h"
 
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "platform/analytics/Analytics.h"

@@ -1,7 +1,7 @@
 #include "menus/main/MainScene.h"
 
 #include "core/views/ViewType.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "menus/main/MainMenuScreen.h"
 
 namespace tessera::menus {

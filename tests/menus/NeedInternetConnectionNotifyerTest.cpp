@@ -7,7 +7,7 @@
 
 #include "core/di/AppKernel.h"
 #include "core/localization/LocalizationService.h"
-#include "core/localization/UiComponents.h"
+#include "core/CoreComponents.h"
 #include "core/save/GameSaveService.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"

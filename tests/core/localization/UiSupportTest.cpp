@@ -7,7 +7,7 @@
 #include "core/di/AppKernel.h"
 #include "core/localization/ImageRatioKeeper.h"
 #include "core/localization/LocalizationService.h"
-#include "core/localization/UiComponents.h"
+#include "core/CoreComponents.h"
 #include "core/localization/UiService.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"

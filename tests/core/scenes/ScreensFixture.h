@@ -18,7 +18,7 @@
 #include "core/scenes/ScreenViewModel.h"
 #include "core/views/SceneObjectManager.h"
 #include "engine/runtime/Resources.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"

@@ -8,7 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTemplate.h"
@@ -26,7 +26,7 @@ std::array<int, 3> PixelAt(const std::vector<std::uint8_t>& pixels, int width, i
 // The whole path from a template to pixels: a camera and mesh renderers copied from a template,
 // drawn by the render system, tinted through each renderer's own material copy.
 TEST(MeshColorChangerTest, TintsOnlyItsOwnRendererAndDefaultsToRed) {
-    ComponentFactory::Register<MeshColorChanger>();
+    ComponentTypeRegistry::Register<MeshColorChanger>();
     MainLoopOptions options;
     options.FixedFrameStep = 1.0f / 60.0f;
     MainLoop loop(options);

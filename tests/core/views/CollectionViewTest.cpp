@@ -8,7 +8,7 @@
 #include "core/views/CollectionItemViewModel.h"
 #include "core/views/CollectionView.h"
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/SceneTemplate.h"
 #include "tests/core/views/ViewsFixture.h"
 

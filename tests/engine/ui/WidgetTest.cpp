@@ -19,7 +19,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/EngineComponents.h"
 #include "tests/engine/ui/UiTree.h"
 
 namespace tessera::engine::test {

@@ -1,4 +1,4 @@
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 
 #include <map>
 #include <vector>
@@ -7,7 +7,7 @@ namespace tessera::engine {
 
 namespace {
 struct Registry {
-    std::map<std::string, ComponentFactory::Entry, std::less<>> byName;
+    std::map<std::string, ComponentTypeRegistry::Entry, std::less<>> byName;
     std::map<std::string, std::vector<std::string>, std::less<>> byShortName;
 };
 
@@ -22,7 +22,7 @@ std::string ShortNameOf(const std::string& name) {
 }
 }  // namespace
 
-bool ComponentFactory::Add(Entry entry) {
+bool ComponentTypeRegistry::Add(Entry entry) {
     auto& registry = Classes();
     entry.ShortName = ShortNameOf(entry.Name);
     if (registry.byName.contains(entry.Name)) {
@@ -33,7 +33,7 @@ bool ComponentFactory::Add(Entry entry) {
     return true;
 }
 
-const ComponentFactory::Entry* ComponentFactory::Find(std::string_view name) {
+const ComponentTypeRegistry::Entry* ComponentTypeRegistry::Find(std::string_view name) {
     auto& registry = Classes();
     if (auto it = registry.byName.find(name); it != registry.byName.end()) {
         return &it->second;
@@ -45,7 +45,7 @@ const ComponentFactory::Entry* ComponentFactory::Find(std::string_view name) {
     return nullptr;
 }
 
-const ComponentFactory::Entry& ComponentFactory::Get(std::string_view name) {
+const ComponentTypeRegistry::Entry& ComponentTypeRegistry::Get(std::string_view name) {
     if (const Entry* entry = Find(name)) {
         return *entry;
     }

@@ -17,7 +17,7 @@
 
 namespace tessera::engine {
 
-class ComponentFactory {
+class ComponentTypeRegistry {
 public:
     struct Entry {
         std::string Name;       // full
@@ -30,7 +30,7 @@ public:
     template <class T>
     static bool Register() {
         static_assert(std::is_base_of_v<Component, T>,
-                      "ComponentFactory::Register<T>: T must be a Component");
+                      "ComponentTypeRegistry::Register<T>: T must be a Component");
         static_assert(std::is_default_constructible_v<T>, "A template component needs a default constructor");
         Entry entry;
         entry.Name = TypeName<T>();
@@ -62,5 +62,5 @@ private:
 #define TESSERA_REGISTER_COMPONENT(Type)                                         \
     namespace {                                                                  \
     [[maybe_unused]] const bool TESSERA_DETAIL_CONCAT(g_registered_, __LINE__) = \
-        ::tessera::engine::ComponentFactory::Register<Type>();                   \
+        ::tessera::engine::ComponentTypeRegistry::Register<Type>();                   \
     }
