@@ -1,10 +1,12 @@
 #pragma once
-// Registers the interface behaviours of the framework (LocalizeText, UiSizer, ImageRatioKeeper)
-// with the template factory. Their own registrations can be dropped by the linker when nothing
-// else in the game refers to them, so start-up calls this before any template is loaded.
+// The framework's template components (localized text, interface sizing, mesh colours). The game
+// host and test fixtures register them before loading templates.
+namespace tessera::engine {
+class ComponentTypeRegistry;
+}
 
 namespace tessera::core {
 
-void RegisterUiComponents();
+void RegisterComponents(engine::ComponentTypeRegistry& types);
 
 }  // namespace tessera::core

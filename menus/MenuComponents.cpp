@@ -8,11 +8,11 @@
 
 namespace tessera::menus {
 
-void RegisterMenuComponents() {
-    engine::ComponentTypeRegistry::Register<NeedInternetConnectionNotifyer>();
-    engine::ComponentTypeRegistry::Register<NoConnectionIcon>();
-    engine::ComponentTypeRegistry::Register<MainScene>();
-    engine::ComponentTypeRegistry::Register<MainMenuScreen>();
+void RegisterComponents(engine::ComponentTypeRegistry& types) {
+    types.Register<NeedInternetConnectionNotifyer>();
+    types.Register<NoConnectionIcon>();
+    types.Register<MainScene>();
+    types.Register<MainMenuScreen>();
 }
 
 }  // namespace tessera::menus

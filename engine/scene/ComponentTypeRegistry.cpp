@@ -1,20 +1,13 @@
 #include "engine/scene/ComponentTypeRegistry.h"
 
-#include <map>
-#include <vector>
+#include <stdexcept>
+
+#include "engine/runtime/Errors.h"
 
 namespace tessera::engine {
 
 namespace {
-struct Registry {
-    std::map<std::string, ComponentTypeRegistry::Entry, std::less<>> byName;
-    std::map<std::string, std::vector<std::string>, std::less<>> byShortName;
-};
-
-Registry& Classes() {
-    static Registry registry;
-    return registry;
-}
+ComponentTypeRegistry* g_current = nullptr;
 
 std::string ShortNameOf(const std::string& name) {
     const std::size_t colons = name.rfind("::");
@@ -22,36 +15,53 @@ std::string ShortNameOf(const std::string& name) {
 }
 }  // namespace
 
-bool ComponentTypeRegistry::Add(Entry entry) {
-    auto& registry = Classes();
-    entry.ShortName = ShortNameOf(entry.Name);
-    if (registry.byName.contains(entry.Name)) {
-        return true;  // registered again (macro and explicit set-up): one entry is enough
-    }
-    registry.byShortName[entry.ShortName].push_back(entry.Name);
-    registry.byName.emplace(entry.Name, std::move(entry));
-    return true;
+ComponentTypeRegistry::ComponentTypeRegistry() : _previous(g_current) {
+    g_current = this;
 }
 
-const ComponentTypeRegistry::Entry* ComponentTypeRegistry::Find(std::string_view name) {
-    auto& registry = Classes();
-    if (auto it = registry.byName.find(name); it != registry.byName.end()) {
+ComponentTypeRegistry::~ComponentTypeRegistry() {
+    if (g_current == this) {
+        g_current = _previous;
+    }
+}
+
+ComponentTypeRegistry& ComponentTypeRegistry::Current() {
+    if (g_current == nullptr) {
+        throw std::logic_error(
+            "ComponentTypeRegistry::Current(): no component type registry exists (make one and register the "
+            "components before loading templates)");
+    }
+    return *g_current;
+}
+
+bool ComponentTypeRegistry::HasCurrent() {
+    return g_current != nullptr;
+}
+
+void ComponentTypeRegistry::Add(Entry entry) {
+    if (_byName.contains(entry.Name)) {
+        throw DuplicateKeyError("Component type \"" + entry.Name + "\" is registered twice");
+    }
+    entry.ShortName = ShortNameOf(entry.Name);
+    _byShortName[entry.ShortName].push_back(entry.Name);
+    _byName.emplace(entry.Name, std::move(entry));
+}
+
+const ComponentTypeRegistry::Entry* ComponentTypeRegistry::Find(std::string_view name) const {
+    if (auto it = _byName.find(name); it != _byName.end()) {
         return &it->second;
     }
-    if (auto it = registry.byShortName.find(name);
-        it != registry.byShortName.end() && it->second.size() == 1) {
-        return &registry.byName.find(it->second.front())->second;
+    if (auto it = _byShortName.find(name); it != _byShortName.end() && it->second.size() == 1) {
+        return &_byName.find(it->second.front())->second;
     }
     return nullptr;
 }
 
-const ComponentTypeRegistry::Entry& ComponentTypeRegistry::Get(std::string_view name) {
+const ComponentTypeRegistry::Entry& ComponentTypeRegistry::Get(std::string_view name) const {
     if (const Entry* entry = Find(name)) {
         return *entry;
     }
-    auto& registry = Classes();
-    if (auto it = registry.byShortName.find(name);
-        it != registry.byShortName.end() && it->second.size() > 1) {
+    if (auto it = _byShortName.find(name); it != _byShortName.end() && it->second.size() > 1) {
         std::string candidates;
         for (const auto& full : it->second) {
             candidates += (candidates.empty() ? "" : ", ") + full;

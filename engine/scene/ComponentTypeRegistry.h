@@ -1,18 +1,24 @@
 #pragma once
-// Makes components by class name for templates. A class is registered once, usually by
-//   TESSERA_REGISTER_COMPONENT(PieceView)
-// at namespace scope in its .cpp (where the class name is visible). Templates may name a class by
-// its full name ("tessera::puzzle::PieceView") or, when no other registered class shares it, by
-// its short name ("PieceView"). The class's fields come from its FieldList.
-// A registration in a library's object file that nothing else references can be dropped by the
-// linker; such classes are also registered explicitly (Register<T>()) from their module's set-up.
+// The component classes that templates may name, made by class name. Registration is explicit:
+// each library has one RegisterComponents(ComponentTypeRegistry&) that lists its classes, and the
+// game host (or a test fixture) calls those it links before any template is loaded. A static
+// registration object in a static library would be dropped by the linker whenever nothing else
+// references its object file, leaving the class unknown to the game but not to the tests.
+//
+// Templates may name a class by its full name ("tessera::puzzle::PieceView") or, when no other
+// registered class shares it, by its short name ("PieceView"). The class's fields come from its
+// FieldList. Templates resolve their types through the current registry (the newest one), and a
+// parsed template points into it: make the registry before the resource cache that holds them.
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/runtime/TypeName.h"
 #include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
@@ -27,8 +33,18 @@ public:
         std::optional<std::string> (*FirstUnknownField)(const nlohmann::json&);
     };
 
+    ComponentTypeRegistry();
+    ~ComponentTypeRegistry();
+    ComponentTypeRegistry(const ComponentTypeRegistry&) = delete;
+    ComponentTypeRegistry& operator=(const ComponentTypeRegistry&) = delete;
+
+    static ComponentTypeRegistry& Current();
+    static bool HasCurrent();
+
+    // A class registered twice is a DuplicateKeyError: two libraries listing the same class is a
+    // mistake in their lists.
     template <class T>
-    static bool Register() {
+    void Register() {
         static_assert(std::is_base_of_v<Component, T>,
                       "ComponentTypeRegistry::Register<T>: T must be a Component");
         static_assert(std::is_default_constructible_v<T>, "A template component needs a default constructor");
@@ -42,25 +58,21 @@ public:
         entry.FirstUnknownField = [](const nlohmann::json& fields) {
             return FieldList<T>::Of().FirstUnknown(fields);
         };
-        return Add(std::move(entry));
+        Add(std::move(entry));
     }
 
     // The class a template names; null when none is registered under it (or the short name is
     // shared by several classes).
-    static const Entry* Find(std::string_view name);
+    const Entry* Find(std::string_view name) const;
     // Same, but unknown and ambiguous names are KeyNotFoundErrors naming them.
-    static const Entry& Get(std::string_view name);
+    const Entry& Get(std::string_view name) const;
 
 private:
-    static bool Add(Entry entry);
+    void Add(Entry entry);
+
+    std::map<std::string, Entry, std::less<>> _byName;
+    std::map<std::string, std::vector<std::string>, std::less<>> _byShortName;
+    ComponentTypeRegistry* _previous = nullptr;
 };
 
 }  // namespace tessera::engine
-
-#define TESSERA_DETAIL_CONCAT2(a, b) a##b
-#define TESSERA_DETAIL_CONCAT(a, b) TESSERA_DETAIL_CONCAT2(a, b)
-#define TESSERA_REGISTER_COMPONENT(Type)                                         \
-    namespace {                                                                  \
-    [[maybe_unused]] const bool TESSERA_DETAIL_CONCAT(g_registered_, __LINE__) = \
-        ::tessera::engine::ComponentTypeRegistry::Register<Type>();                   \
-    }

@@ -1,5 +1,9 @@
 #include "engine/ui/EngineComponents.h"
 
+#include "engine/input/BoxCollider.h"
+#include "engine/input/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/ui/BoxLayoutGroup.h"
 #include "engine/ui/Button.h"
@@ -18,22 +22,26 @@
 
 namespace tessera::engine {
 
-void UiComponents::Register() {
-    ComponentTypeRegistry::Register<RectTransform>();
-    ComponentTypeRegistry::Register<Canvas>();
-    ComponentTypeRegistry::Register<GraphicRaycaster>();
-    ComponentTypeRegistry::Register<CanvasGroup>();
-    ComponentTypeRegistry::Register<RectMask>();
-    ComponentTypeRegistry::Register<Image>();
-    ComponentTypeRegistry::Register<Text>();
-    ComponentTypeRegistry::Register<Button>();
-    ComponentTypeRegistry::Register<Slider>();
-    ComponentTypeRegistry::Register<ScrollView>();
-    ComponentTypeRegistry::Register<VerticalLayoutGroup>();
-    ComponentTypeRegistry::Register<HorizontalLayoutGroup>();
-    ComponentTypeRegistry::Register<GridLayoutGroup>();
-    ComponentTypeRegistry::Register<LayoutElement>();
-    ComponentTypeRegistry::Register<ContentSizeFitter>();
+void RegisterComponents(ComponentTypeRegistry& types) {
+    types.Register<MeshRenderer>();
+    types.Register<SceneCamera>();
+    types.Register<BoxCollider>();
+    types.Register<MeshCollider>();
+    types.Register<RectTransform>();
+    types.Register<Canvas>();
+    types.Register<GraphicRaycaster>();
+    types.Register<CanvasGroup>();
+    types.Register<RectMask>();
+    types.Register<Image>();
+    types.Register<Text>();
+    types.Register<Button>();
+    types.Register<Slider>();
+    types.Register<ScrollView>();
+    types.Register<VerticalLayoutGroup>();
+    types.Register<HorizontalLayoutGroup>();
+    types.Register<GridLayoutGroup>();
+    types.Register<LayoutElement>();
+    types.Register<ContentSizeFitter>();
 }
 
 }  // namespace tessera::engine

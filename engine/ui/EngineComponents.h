@@ -1,12 +1,11 @@
 #pragma once
-// Registers every interface component with the component factory, so that templates can name
-// them even when no code of the game refers to one (a registration that only sits in a static
-// library's object file can be left out by the linker). Call once at start-up.
+// The engine's template components (rendering, colliders and the interface widgets). The game host
+// and test fixtures register them before loading templates. It sits in the interface module, the
+// one engine module that sees rendering and input.
 namespace tessera::engine {
 
-class UiComponents {
-public:
-    static void Register();
-};
+class ComponentTypeRegistry;
+
+void RegisterComponents(ComponentTypeRegistry& types);
 
 }  // namespace tessera::engine
