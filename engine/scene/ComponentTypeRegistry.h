@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/runtime/TypeName.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
 
 namespace tessera::engine {

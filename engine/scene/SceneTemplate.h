@@ -7,8 +7,8 @@
 //   "children": [ ...objects... ]
 // Any other key, an unknown component type, an unknown field or a value of the wrong kind fails
 // when the template is loaded, naming the template path and the place. Component types are looked
-// up in the current ComponentTypeRegistry. Templates are loaded by
-// path through the ResourceCache, parsed once and shared.
+// up in the current ComponentTypeRegistry. Templates are loaded by path through the ResourceCache,
+// parsed once and shared.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>

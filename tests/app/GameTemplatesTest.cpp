@@ -62,7 +62,8 @@ TEST_P(GameTemplatesTest, EveryComponentTypeAndFieldResolvesInTheGamesRegistry) 
 
 std::string TestNameOf(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
