@@ -1,8 +1,8 @@
 #pragma once
 // Everything the game runs in, made in dependency order and torn down in reverse: the frame
-// loop, the window, the render device, resources, the scene, rendering, audio, tweens and the
-// debug overlay. Run() copies the boot scene, presents the loading screen, then lets the
-// application behaviour start and runs the loop.
+// loop, the window, the render device, the component types, resources, the scene, rendering,
+// audio, tweens and the debug overlay. Run() copies the boot scene, presents the loading screen,
+// then lets the application behaviour start and runs the loop.
 #include <memory>
 
 #include "app/CommandLine.h"
