@@ -5,13 +5,10 @@
 
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(ScrollView)
 
 namespace {
 
