@@ -19,6 +19,23 @@ namespace tessera::app {
 
 namespace {
 constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TESSERA_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSERA_LEAK_CHECKED 1
+#endif
+
+bool FullTeardownAtExit() {
+#if defined(TESSERA_LEAK_CHECKED)
+    return true;  // the leak checker must see everything freed
+#else
+    return engine::Settings::GetOr("FullTeardownAtExit", "false") == "true";
+#endif
+}
 }  // namespace
 
 void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
@@ -113,6 +130,12 @@ void GameHost::Boot() {
     }
     _app = appObject->GetComponent<PuzzleApp>();
     appObject->SetActive(true);
+}
+
+void GameHost::PrepareForProcessExit() {
+    if (!FullTeardownAtExit()) {
+        _audio.LeaveOpenAtExit();
+    }
 }
 
 int GameHost::Run() {

@@ -36,6 +36,12 @@ public:
     // Boot and start up only (tests then drive frames themselves).
     void Boot();
 
+    // The process ends as soon as the host is gone (main calls it after Run): teardown the system
+    // does as well, and more slowly (closing the sound output), is left to it. Every saved value is
+    // durable when set, so nothing is lost. Sanitizer builds, and runs with the setting
+    // "FullTeardownAtExit" set to "true" (a leak checker), still tear everything down.
+    void PrepareForProcessExit();
+
     // Every component class the game's templates may name, from each library that has some.
     static void RegisterGameComponents(engine::ComponentTypeRegistry& types);
 

@@ -54,6 +54,10 @@ bool AudioDevice::IsMuted() const {
     return _session->IsMuted();
 }
 
+void AudioDevice::LeaveOpenAtExit() {
+    _session->LeaveOpenAtExit();
+}
+
 bool AudioDevice::IsMusicPlaying() const {
     const AudioSource* owner = _session->MusicOwner();
     return owner != nullptr && owner->IsPlaying();

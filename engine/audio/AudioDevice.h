@@ -41,6 +41,10 @@ public:
     static bool HasCurrent();
 
     bool IsMuted() const;
+    // Only when the process ends right after the device goes: sounds stop at once, but the
+    // system, not the device, closes the sound output (closing it takes SDL a buffer's time or
+    // more, a noticeable delay when quitting).
+    void LeaveOpenAtExit();
     // Whether a source is playing music on the mixer's music stream.
     bool IsMusicPlaying() const;
     // The SDL audio driver in use ("dummy", "pulseaudio", ...); empty when muted.

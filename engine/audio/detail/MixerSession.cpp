@@ -45,6 +45,11 @@ MixerSession::~MixerSession() {
     if (_open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        if (_leaveOpenAtExit) {
+            // Halted, the mixer only mixes silence from its own state, which lives until the
+            // process is gone: nothing of ours is touched after this.
+            return;
+        }
         Mix_CloseAudio();
         Mix_Quit();
     }
