@@ -77,8 +77,6 @@ GameHost::GameHost(const CommandLine& options)
       _events(_loop, _input) {
     RegisterGameComponents(_componentTypes);
     _loop.Pacer().SetPresentWaitsForDisplay(_window.VSync());
-    // The upload thread's context takes a few milliseconds to make: now, while the game loads.
-    _device.StartBackgroundUploads();
     _scene.Attach(_loop, &_resources);
     // Input polls the window itself, first thing in the frame.
     engine::AddCanvasRaycasters(_events);
@@ -102,16 +100,27 @@ GameHost::GameHost(const CommandLine& options)
         }
         _window.Present();
         ReportFirstGameFrame();
+        StartBackgroundUploadsAfterFirstFrame();
     });
 }
 
 void GameHost::ReportFirstGameFrame() {
-    if (_firstGameFrameReported || _app == nullptr || !_app->StartUpCompleted()) {
+    if (_firstGameFrame || _app == nullptr || !_app->StartUpCompleted()) {
         return;
     }
-    _firstGameFrameReported = true;
     // scripts/measure-startup waits for this line.
     engine::Log::Info("Start-up done: first frame of the game presented");
+    _firstGameFrame = engine::Time::FrameCount();
+}
+
+void GameHost::StartBackgroundUploadsAfterFirstFrame() {
+    // The upload thread's context takes a few milliseconds to make: in the frame after the first
+    // one, not before it, and still before the menu's pictures arrive (a first upload would make
+    // it anyway).
+    if (_firstGameFrame && !_backgroundUploadsStarted && engine::Time::FrameCount() > *_firstGameFrame) {
+        _backgroundUploadsStarted = true;
+        _device.StartBackgroundUploads();
+    }
 }
 
 GameHost::~GameHost() {

@@ -3,7 +3,9 @@
 // loop, the window, the render device, the component types, resources, the scene, rendering,
 // audio, tweens and the debug overlay. Run() copies the boot scene, presents the loading screen,
 // then lets the application behaviour start and runs the loop.
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "engine/audio/AudioDevice.h"
@@ -56,6 +58,7 @@ private:
     static engine::MainLoopOptions LoopOptions(const CommandLine& options);
     static engine::WindowOptions WindowSettings(const CommandLine& options);
     void ReportFirstGameFrame();
+    void StartBackgroundUploadsAfterFirstFrame();
 
     CommandLine _options;
     engine::MainLoop _loop;
@@ -72,7 +75,8 @@ private:
     engine::EventSystem _events;
     std::unique_ptr<engine::DebugOverlay> _overlay;
     PuzzleApp* _app = nullptr;
-    bool _firstGameFrameReported = false;
+    std::optional<std::int64_t> _firstGameFrame;
+    bool _backgroundUploadsStarted = false;
 };
 
 }  // namespace tessera::app
