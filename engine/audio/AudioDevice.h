@@ -1,7 +1,9 @@
 #pragma once
-// The game's sound output: opens the mixer once for the whole run. A machine without a usable
-// sound device runs the game muted: one warning goes to the log, and every clip and source then
-// works as a silent no-op (sources report that nothing plays). Headless runs use SDL's dummy
+// The game's sound output: opens the mixer once for the whole run, when the first clip, source or
+// question needs it (not at start-up: opening a sound server, and loading the mixer library, cost
+// a start milliseconds before anything sounds). A machine without a usable sound device runs the
+// game muted: one warning goes to the log, and every clip and source then works as a silent
+// no-op (sources report that nothing plays). Headless runs use SDL's dummy
 // driver (SDL_AUDIODRIVER=dummy), which opens like a real device and plays into nothing.
 #include <memory>
 #include <string>
@@ -50,10 +52,13 @@ public:
     // The SDL audio driver in use ("dummy", "pulseaudio", ...); empty when muted.
     const std::string& DriverName() const;
 
-    const std::shared_ptr<detail::MixerSession>& Session() const { return _session; }
+    // Opens the mixer on first use.
+    const std::shared_ptr<detail::MixerSession>& Session() const;
+    bool IsOpen() const { return _session != nullptr; }
 
 private:
-    std::shared_ptr<detail::MixerSession> _session;
+    AudioDeviceOptions _options;
+    mutable std::shared_ptr<detail::MixerSession> _session;
     MainLoop* _loop = nullptr;
     Subscription _demand = 0;
 };

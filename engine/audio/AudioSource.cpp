@@ -1,3 +1,4 @@
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/audio/AudioSource.h"
 
 #include <SDL_mixer.h>
@@ -44,11 +45,11 @@ void AudioSource::Play() {
     const auto& data = *_clip.Data();
     if (data.Music != nullptr) {
         // Mix_PlayMusic replaces whatever stream played, so its source no longer owns it.
-        if (Mix_PlayMusic(data.Music, _loop ? -1 : 1) == 0) {
+        if (detail::MixerLibrary::Get().PlayMusic(data.Music, _loop ? -1 : 1) == 0) {
             _session->SetMusicOwner(this);
         }
     } else {
-        Mix_PlayChannel(_channel, data.Chunk, _loop ? -1 : 0);
+        detail::MixerLibrary::Get().PlayChannelTimed(_channel, data.Chunk, _loop ? -1 : 0, -1);
     }
     ApplyVolume();
 }
@@ -58,10 +59,10 @@ void AudioSource::Stop() {
         return;
     }
     if (OwnsMusic()) {
-        Mix_HaltMusic();
+        detail::MixerLibrary::Get().HaltMusic();
         _session->SetMusicOwner(nullptr);
     }
-    Mix_HaltChannel(_channel);
+    detail::MixerLibrary::Get().HaltChannel(_channel);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -69,9 +70,9 @@ bool AudioSource::IsPlaying() const {
         return false;
     }
     if (_clip.Data()->Music != nullptr) {
-        return OwnsMusic() && Mix_PlayingMusic() != 0;
+        return OwnsMusic() && detail::MixerLibrary::Get().PlayingMusic() != 0;
     }
-    return Mix_Playing(_channel) != 0;
+    return detail::MixerLibrary::Get().Playing(_channel) != 0;
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -84,9 +85,9 @@ void AudioSource::ApplyVolume() const {
         return;
     }
     const int level = static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME));
-    Mix_Volume(_channel, level);
+    detail::MixerLibrary::Get().Volume(_channel, level);
     if (OwnsMusic()) {
-        Mix_VolumeMusic(level);
+        detail::MixerLibrary::Get().VolumeMusic(level);
     }
 }
 
