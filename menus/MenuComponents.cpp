@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentFactory.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
+#include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
 
@@ -11,6 +12,7 @@ namespace tessera::menus {
 void RegisterMenuComponents() {
     engine::ComponentFactory::Register<NeedInternetConnectionNotifyer>();
     engine::ComponentFactory::Register<NoConnectionIcon>();
+    engine::ComponentFactory::Register<ProgressNotSavedNotice>();
     engine::ComponentFactory::Register<MainScene>();
     engine::ComponentFactory::Register<MainMenuScreen>();
 }

@@ -17,6 +17,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "core/localization/LocalizationService.h"
+#include "engine/ui/Text.h"
+#include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
 
@@ -232,4 +235,62 @@ TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
     }
     const auto after = host.GameWindow().ReadPixels();
     EXPECT_EQ(changedInRows(before, after, 15, 70), 0);
+}
+
+TEST_F(StartUpTest, UnusablePreferenceFileStillStartsAndSaysSoOnTheMenu) {
+    // A folder where the preference file belongs: not damage, so nothing may be moved aside.
+    const fs::path file = _dir / "data" / "preferences.db";
+    fs::create_directories(file);
+    engine::LogCapture log;
+    app::GameHost host(MenuSized());
+    host.Boot();
+    ASSERT_NE(host.Application(), nullptr);
+    EXPECT_TRUE(host.Application()->StartUpCompleted());
+    EXPECT_FALSE(host.Application()->LoadingScreen->ActiveSelf());
+    EXPECT_TRUE(log.Contains("Progress can't be saved")) << ::testing::PrintToString(log.Errors());
+    EXPECT_TRUE(log.Contains(file.string()));
+
+    auto* banner = host.GameScene().Find("BootScene/Canvas/ProgressNotSaved");
+    ASSERT_NE(banner, nullptr);
+    auto* notice = banner->GetComponent<menus::ProgressNotSavedNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    const auto& texts = *core::AppKernel::Kernel()->Container().Resolve<core::LocalizationService>();
+    const auto* title = banner->GetTransform().Find("Title")->Object().GetComponent<engine::Text>();
+    EXPECT_EQ(title->GetText(), texts.GetLocalization("ProgressNotSaved"));
+    const std::string detail = notice->Detail()->GetText();
+    EXPECT_NE(detail.find(file.string()), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Is a directory"), std::string::npos) << detail;
+
+    // Progress still works for the run, and the folder is as it was.
+    host.Loop().RunFrame();
+    host.Loop().RunFrame();
+    engine::PreferenceStore::Default().SetInt("Language", 2);
+    EXPECT_EQ(engine::PreferenceStore::Default().GetInt("Language"), 2);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(fs::is_empty(file));
+    for (const auto& entry : fs::directory_iterator(_dir / "data")) {
+        EXPECT_EQ(entry.path().filename().string().find("preferences.db."), std::string::npos)
+            << entry.path();
+    }
+
+    // The banner is drawn at the bottom of the screen, over the menu's background.
+    const auto pixels = host.GameWindow().ReadPixels();
+    engine::Screenshot::SavePng(fs::temp_directory_path() / "tessera-progress-not-saved.png", 640, 360, pixels);
+    const auto* p = &pixels[(static_cast<std::size_t>(360 - 30) * 640 + 320) * 4];
+    EXPECT_LT(p[0] + p[1] + p[2], 90) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+}
+
+TEST_F(StartUpTest, RunWhoseStartUpFailedExitsNonZero) {
+    const fs::path root = _dir / "resources";
+    fs::copy(fs::path(TESSERA_SOURCE_DIR) / "resources", root, fs::copy_options::recursive);
+    fs::remove(root / "Balance" / "Category.json");
+    engine::Resources::SetRoots({fs::path(TESSERA_GENERATED_RESOURCES_DIR), root});
+
+    engine::LogCapture log;
+    app::CommandLine options = Headless();
+    options.Frames = 3;
+    app::GameHost host(options);
+    EXPECT_EQ(host.Run(), 1);
+    EXPECT_TRUE(log.Contains("start-up did not complete"));
 }
