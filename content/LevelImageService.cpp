@@ -255,7 +255,7 @@ content::DecodeImage LevelImageService::DecodeImage(std::span<const std::uint8_t
     if (pixels > maxPixels) {
         throw PictureDecodeError("The picture declares " + std::to_string(width) + " x " +
                                  std::to_string(height) + " pixels, more than the limit of " +
-                                 std::to_string(maxPixels) + " pixels");
+                                 std::to_string(maxPixels) + " pixels (the PictureMaxPixels setting)");
     }
     const int pitch = width * tjPixelSize[TJPF_RGBX];
     std::vector<std::uint8_t> output(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
