@@ -167,6 +167,11 @@ void Window::HandleWindowEvent(const SDL_Event& event, ApplicationNotices& notic
 
 void Window::Present() {
     SDL_GL_SwapWindow(_window);
+    // The offscreen driver draws into a pbuffer, whose swap does not hand the frame to the GL: without
+    // a flush every frame's commands stay queued, and a long headless run grows by each of them.
+    if (_headless) {
+        glFlush();
+    }
 }
 
 std::vector<std::uint8_t> Window::ReadPixels() const {

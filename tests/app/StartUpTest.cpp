@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
@@ -293,4 +295,32 @@ TEST_F(StartUpTest, RunWhoseStartUpFailedExitsNonZero) {
     app::GameHost host(options);
     EXPECT_EQ(host.Run(), 1);
     EXPECT_TRUE(log.Contains("start-up did not complete"));
+}
+
+namespace {
+std::int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+}  // namespace
+
+// A headless run must not keep every frame it drew: 600 more frames of the menu leave memory where
+// the first hundred left it (keeping each frame's commands added about 100 MB over as many).
+TEST_F(StartUpTest, HeadlessMemoryDoesNotGrowWithTheFrameCount) {
+    app::GameHost host(MenuSized());
+    host.Boot();
+    for (int i = 0; i < 100; ++i) {
+        host.Loop().RunFrame();
+    }
+    const std::int64_t warm = ResidentBytes();
+    for (int i = 0; i < 600; ++i) {
+        host.Loop().RunFrame();
+    }
+    const std::int64_t grown = ResidentBytes() - warm;
+    std::printf("resident memory after 100 frames: %.1f MB, 600 frames later: %+.1f MB\n", warm / 1e6,
+                grown / 1e6);
+    EXPECT_LT(grown, std::int64_t{16} << 20);
 }
