@@ -10,7 +10,6 @@
 #include "core/views/SceneObjectPool.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/LevelService.h"
@@ -120,5 +119,3 @@ void PuzzleApp::ShowProgressNotSavedIfNeeded() {
 }
 
 }  // namespace tessera::app
-
-TESSERA_REGISTER_COMPONENT(tessera::app::PuzzleApp)

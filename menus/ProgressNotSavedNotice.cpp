@@ -1,7 +1,6 @@
 #include "menus/ProgressNotSavedNotice.h"
 
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
@@ -30,5 +29,3 @@ void ProgressNotSavedNotice::Show(const std::string& detail) {
 }
 
 }  // namespace tessera::menus
-
-TESSERA_REGISTER_COMPONENT(tessera::menus::ProgressNotSavedNotice)
