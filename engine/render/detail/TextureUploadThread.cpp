@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/render/detail/GlTextureParameters.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/detail/GlTextureParameters.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 

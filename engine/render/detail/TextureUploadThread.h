@@ -4,6 +4,8 @@
 // (the driver's fresh storage, faulted in and filled) then costs the main thread nothing but a
 // poll. Part of the GL render device, which owns it; like the window, it talks to SDL's video
 // layer directly.
+#include <SDL.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,8 +13,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/render/IRenderDevice.h"
 #include "engine/render/PendingTexture.h"
