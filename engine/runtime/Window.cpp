@@ -8,6 +8,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/detail/NativeWindow.h"
+#include "engine/runtime/detail/PinLoadedLibraries.h"
 #include "engine/runtime/detail/SystemEvent.h"
 
 namespace tessera::engine {
@@ -69,6 +70,7 @@ Window::Window(const WindowOptions& options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         Fail("can't create the window");
     }
+    detail::PinLoadedLibraries();
     ReadDrawableSize();
     Log::Info("Window " + std::to_string(_width) + "x" + std::to_string(_height) + " on " +
               SDL_GetCurrentVideoDriver() + (_headless ? ", headless" : ""));
