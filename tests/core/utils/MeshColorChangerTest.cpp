@@ -2,16 +2,18 @@
 
 #include <array>
 
+#include "core/CoreComponents.h"
 #include "core/utils/MeshColorChanger.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTemplate.h"
+#include "engine/ui/EngineComponents.h"
 
 using namespace tessera::engine;
 using tessera::core::MeshColorChanger;
@@ -26,7 +28,9 @@ std::array<int, 3> PixelAt(const std::vector<std::uint8_t>& pixels, int width, i
 // The whole path from a template to pixels: a camera and mesh renderers copied from a template,
 // drawn by the render system, tinted through each renderer's own material copy.
 TEST(MeshColorChangerTest, TintsOnlyItsOwnRendererAndDefaultsToRed) {
-    ComponentFactory::Register<MeshColorChanger>();
+    ComponentTypeRegistry types;
+    tessera::engine::RegisterComponents(types);
+    tessera::core::RegisterComponents(types);
     MainLoopOptions options;
     options.FixedFrameStep = 1.0f / 60.0f;
     MainLoop loop(options);
