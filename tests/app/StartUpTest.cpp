@@ -166,7 +166,7 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     ASSERT_NE(mainScene->ScreenManager()->CurrentScreen(), nullptr);
     EXPECT_NE(dynamic_cast<menus::MainMenuScreen*>(mainScene->ScreenManager()->CurrentScreen()), nullptr);
 
-    const auto pixels = host.GameWindow().ReadPixels();
+    const auto pixels = host.Device().ReadPixels();
     engine::Screenshot::SavePng(fs::temp_directory_path() / "tessera-main-menu.png", 640, 360, pixels);
     auto at = [&](int x, int yFromTop) {
         const auto* p = &pixels[(static_cast<std::size_t>(yFromTop) * 640 + x) * 4];
@@ -210,11 +210,11 @@ TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
     host.Loop().RunFrame();
     auto* notice = core::AppKernel::Kernel()->Container().Resolve<content::INeedInternetConnectionNotifyer>();
     ASSERT_NE(notice, nullptr);
-    const auto before = host.GameWindow().ReadPixels();
+    const auto before = host.Device().ReadPixels();
     notice->Show();
     host.Loop().RunFrame();
     host.Loop().RunFrame();
-    const auto shown = host.GameWindow().ReadPixels();
+    const auto shown = host.Device().ReadPixels();
     engine::Screenshot::SavePng(fs::temp_directory_path() / "tessera-connection-notice.png", 640, 360, shown);
     auto changedInRows = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int from,
                             int to) {
@@ -230,6 +230,6 @@ TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
     for (int i = 0; i < 200; ++i) {
         host.Loop().RunFrame();
     }
-    const auto after = host.GameWindow().ReadPixels();
+    const auto after = host.Device().ReadPixels();
     EXPECT_EQ(changedInRows(before, after, 15, 70), 0);
 }

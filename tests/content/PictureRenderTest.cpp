@@ -70,7 +70,7 @@ TEST(PictureRenderTest, PictureMadeOnTheUploadThreadShowsAsTheJpegWasDrawn) {
     engine::Renderer renderer(device);
     std::vector<engine::Camera*> cameras{&camera};
     renderer.Render(cameras, items, window.Width(), window.Height());
-    const std::vector<std::uint8_t> pixels = window.ReadPixels();  // top row first
+    const std::vector<std::uint8_t> pixels = device.ReadPixels();  // top row first
     engine::Screenshot::SavePng(std::filesystem::temp_directory_path() / "tessera-picture-upload-thread.png",
                                 kWidth, kHeight, pixels);
 

@@ -52,7 +52,7 @@ TEST(MeshColorChangerTest, TintsOnlyItsOwnRendererAndDefaultsToRed) {
     SceneTemplate::Instantiate("Tests/Render/TintedQuads", nullptr);
     loop.RunFrame();
 
-    const auto pixels = window.ReadPixels();
+    const auto pixels = device.ReadPixels();
     // The view is 4 x 2 world units over 64 x 32 pixels: 16 pixels a unit, x = -2 at the left.
     EXPECT_EQ(PixelAt(pixels, 64, 16, 16), (std::array<int, 3>{255, 0, 0})) << "default colour is red";
     EXPECT_EQ(PixelAt(pixels, 64, 32, 16), (std::array<int, 3>{255, 255, 255}))

@@ -73,7 +73,7 @@ protected:
 
     void Render(std::vector<Camera*> cameras) {
         _renderer.Render(cameras, _items, _window.Width(), _window.Height());
-        _pixels = _window.ReadPixels();
+        _pixels = _device.ReadPixels();
     }
 
     // The pixel where a camera shows a world point (read back top row first).

@@ -137,7 +137,7 @@ protected:
 
     void Frame() {
         _loop.RunFrame();
-        _pixels = _window.ReadPixels();
+        _pixels = _device.ReadPixels();
     }
 
     // The pixel at a screen point, origin bottom-left (the picture is stored top row first).

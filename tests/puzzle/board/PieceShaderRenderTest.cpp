@@ -118,7 +118,7 @@ protected:
         }
         std::vector<engine::Camera*> cameras{&camera};
         renderer.Render(cameras, items, window.Width(), window.Height());
-        pixels = window.ReadPixels();
+        pixels = device.ReadPixels();
     }
 
     Pixel At(Vector2 world) const {
