@@ -26,7 +26,7 @@
 #include "menus/MenuComponents.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 using namespace tessera;
 using tessera::menus::NeedInternetConnectionNotifyer;

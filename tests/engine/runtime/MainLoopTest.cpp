@@ -7,14 +7,13 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 
 namespace {
 MainLoopOptions Step(float seconds) {
-    MainLoopOptions options;
-    options.FixedFrameStep = seconds;
-    return options;
+    return tessera::tests::FixedSteps(seconds);
 }
 }  // namespace
 

@@ -10,16 +10,12 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
+using tessera::tests::FixedSteps;
 
 namespace {
-
-MainLoopOptions FixedSteps() {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    return options;
-}
 
 Task<int> Immediate(int value) {
     co_return value;

@@ -8,6 +8,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/ApplicationNotices.h"
 #include "engine/runtime/Window.h"
+#include "tests/support/TestOutput.h"
 
 using namespace tessera::engine;
 
@@ -35,10 +36,9 @@ TEST(WindowTest, HeadlessContextIsGlEs3AndReadsBackTheClearedColour) {
     EXPECT_EQ(at(10, 45)[0], 255);
     EXPECT_EQ(at(10, 45)[1], 0);
 
-    const auto file = std::filesystem::temp_directory_path() / "tessera-window-test.png";
+    const auto file = tessera::tests::TestOutputFile("window-cleared.png");
     Screenshot::Capture(window, file);
     EXPECT_GT(std::filesystem::file_size(file), 8u);
-    std::filesystem::remove(file);
 }
 
 // Only the game window's own events pause and resume the game: another window of the process (the
