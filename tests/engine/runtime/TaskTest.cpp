@@ -89,9 +89,7 @@ TEST(TaskTest, DetachedErrorIsLoggedOnceAndLoopKeepsRunning) {
     loop.UnhandledErrorHandler = [&](std::exception_ptr) { ++handed; };
     LogCapture log;
     FailAfterFrame("picture decode failed").Detach();
-    for (int i = 0; i < 5; ++i) {
-        loop.RunFrame();
-    }
+    tessera::tests::RunFrames(loop, 5);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"picture decode failed"});
     EXPECT_EQ(handed, 1);
     EXPECT_EQ(Time::FrameCount(), 5);
