@@ -3,7 +3,6 @@
 // storage clients that serve from memory.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,7 +21,6 @@
 #include "content/INeedInternetConnectionNotifyer.h"
 #include "core/balance/LevelDef.h"
 #include "core/save/LevelState.h"
-#include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Task.h"
 #include "levels/LevelModel.h"

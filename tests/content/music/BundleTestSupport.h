@@ -8,11 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "content/music/BundleService.h"
 #include "core/di/DiContainer.h"
-#include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/MainLoop.h"
 #include "platform/s3/IObjectStorageClient.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
