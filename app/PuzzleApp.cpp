@@ -9,7 +9,6 @@
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/LevelService.h"
@@ -82,5 +81,3 @@ void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {
 }
 
 }  // namespace tessera::app
-
-TESSERA_REGISTER_COMPONENT(tessera::app::PuzzleApp)

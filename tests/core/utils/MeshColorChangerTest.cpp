@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "core/CoreComponents.h"
 #include "core/utils/MeshColorChanger.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTemplate.h"
+#include "engine/ui/EngineComponents.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/TestLoop.h"
 
@@ -20,7 +22,9 @@ using tessera::tests::FramePixels;
 // The whole path from a template to pixels: a camera and mesh renderers copied from a template,
 // drawn by the render system, tinted through each renderer's own material copy.
 TEST(MeshColorChangerTest, TintsOnlyItsOwnRendererAndDefaultsToRed) {
-    ComponentFactory::Register<MeshColorChanger>();
+    ComponentTypeRegistry types;
+    tessera::engine::RegisterComponents(types);
+    tessera::core::RegisterComponents(types);
     MainLoop loop(tessera::tests::FixedSteps());
     WindowOptions windowOptions;
     windowOptions.Width = 64;

@@ -19,7 +19,6 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
 #include "tests/engine/ui/UiTree.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -344,7 +343,6 @@ namespace tessera::engine::test {
 
 // A small screen written as a template: every widget with its fields, references by path.
 TEST_F(WidgetTest, WidgetsComeFromTemplatesWithTheirFields) {
-    UiComponents::Register();
     const auto document = nlohmann::json::parse(R"({
       "name": "Screen", "layer": "UI",
       "components": [{"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}}],
