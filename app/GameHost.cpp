@@ -63,7 +63,7 @@ GameHost::GameHost(const CommandLine& options)
     engine::AddCanvasRaycasters(_events);
     _loop.Notices().EventQuit.Add([this] { _loop.RequestQuit(); });
     // The overlay draws after the render system, over the game.
-    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _window, options.DebugOverlay);
+    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _device, options.DebugOverlay);
     _overlay->AddLine("draw calls", [this] { return std::to_string(_renderSystem.LastFrame().DrawCalls); });
     _overlay->AddLine("touches", [this] {
         const auto pointer = _input.PointerPosition();
@@ -77,9 +77,9 @@ GameHost::GameHost(const CommandLine& options)
     });
     _loop.On(engine::FramePhase::Present, [this] {
         if (_options.Screenshot && _options.Frames && engine::Time::FrameCount() == *_options.Frames) {
-            engine::Screenshot::Capture(_window, *_options.Screenshot);
+            engine::Screenshot::Capture(_device, *_options.Screenshot);
         }
-        _window.Present();
+        _device.Present();
     });
 }
 

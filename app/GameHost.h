@@ -41,6 +41,7 @@ public:
 
     engine::MainLoop& Loop() { return _loop; }
     engine::Window& GameWindow() { return _window; }
+    engine::GlRenderDevice& Device() { return _device; }
     engine::Scene& GameScene() { return _scene; }
     engine::Input& GameInput() { return _input; }
     engine::EventSystem& Events() { return _events; }

@@ -13,13 +13,13 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::engine {
 namespace {
 
 namespace fs = std::filesystem;
-using tests::TempDirectory;
+using tests::ScratchDirectory;
 
 // Every entry under the folder with what it is (kind, size, link target), to show nothing changed.
 std::map<std::string, std::string> Listing(const fs::path& folder) {
@@ -79,7 +79,7 @@ protected:
         fs::permissions(_data, fs::perms::owner_all);
     }
 
-    TempDirectory _root;
+    ScratchDirectory _root{"prefs-fallback"};
     fs::path _data = _root.Path() / "data";
 };
 

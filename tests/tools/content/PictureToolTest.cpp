@@ -8,6 +8,7 @@
 
 #include "engine/render/detail/StbImage.h"
 #include "tests/content/TestPictures.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tools/picturetool/JpegCodec.h"
 #include "tools/picturetool/PictureConverter.h"
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RunTool;
-using test::ScratchFolder;
+using tessera::tests::ScratchDirectory;
 
 // Red top half over blue bottom half, so row order and colour both show in the output.
 Picture TwoBands(int width, int height) {
@@ -79,7 +80,7 @@ TEST(PictureConverterTest, FitLongestSideKeepsAspectAndNeverEnlarges) {
 }
 
 TEST(PictureToolTest, ConvertShrinksPngAndWebpToLongestSideAndDecodesWithTurboJpeg) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     fs::create_directories(scratch.Path() / "src");
     WritePng(scratch.Path() / "src" / "wide.png", TwoBands(640, 360));
     WriteWebp(scratch.Path() / "src" / "tall.webp", TwoBands(300, 450));
@@ -110,7 +111,7 @@ TEST(PictureToolTest, ConvertShrinksPngAndWebpToLongestSideAndDecodesWithTurboJp
 }
 
 TEST(PictureToolTest, CorruptInputIsReportedAndTheOthersStillConvert) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const fs::path src = scratch.Path() / "src";
     fs::create_directories(src);
     WritePng(src / "a_good.png", TwoBands(64, 48));
@@ -129,7 +130,7 @@ TEST(PictureToolTest, CorruptInputIsReportedAndTheOthersStillConvert) {
 }
 
 TEST(PictureToolTest, BenchPrintsEachPictureAndTotals) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     fs::create_directories(scratch.Path() / "Nature");
     WriteBytes(scratch.Path() / "Nature" / "nature_01.jpg", JpegCodec::Encode(TwoBands(200, 100), 85));
     WriteBytes(scratch.Path() / "nature_02.jpg", JpegCodec::Encode(TwoBands(100, 150), 85));
@@ -144,7 +145,7 @@ TEST(PictureToolTest, BenchPrintsEachPictureAndTotals) {
 }
 
 TEST(PictureToolTest, BenchReportsDamagedPictureAndTimesTheRest) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     std::vector<std::uint8_t> truncated = JpegCodec::Encode(TwoBands(200, 100), 85);
     WriteBytes(scratch.Path() / "good.jpg", truncated);
     truncated.resize(truncated.size() / 2);
@@ -161,7 +162,7 @@ TEST(PictureToolTest, BenchReportsDamagedPictureAndTimesTheRest) {
 }
 
 TEST(PictureToolTest, BenchRefusesWhatTheGameRefusesNamingEachFileAndGoesOn) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const std::vector<std::uint8_t> small = JpegCodec::Encode(TwoBands(64, 32), 85);
     WriteBytes(scratch.Path() / "a_good.jpg", small);
     // Tiny files whose headers declare 14 GB and 324 MB of pixels.
@@ -182,7 +183,7 @@ TEST(PictureToolTest, BenchRefusesWhatTheGameRefusesNamingEachFileAndGoesOn) {
 }
 
 TEST(PictureToolTest, ConvertRefusesASourceDeclaringTooManyPixelsBeforeReadingItAndGoesOn) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const fs::path src = scratch.Path() / "src";
     fs::create_directories(src);
     WritePng(src / "a_good.png", TwoBands(64, 48));
@@ -221,7 +222,7 @@ TEST(PictureToolTest, WrongCommandLinesExitWithUsage) {
 }
 
 TEST(PictureToolTest, MissingFolderIsAnErrorNotAnEmptySuccess) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const test::ToolRun bench =
         RunTool(TESSERA_PICTURETOOL, {"bench", (scratch.Path() / "nothing").string()});
     EXPECT_EQ(bench.ExitCode, 1);
