@@ -76,13 +76,13 @@ GameHost::GameHost(const CommandLine& options)
       _input(_loop, &_window),
       _events(_loop, _input) {
     RegisterGameComponents(_componentTypes);
-    _loop.Pacer().SetPresentWaitsForDisplay(_window.VSync());
+    _loop.Pacer().SetPresentWaitsForDisplay(_device.Context().VSync());
     _scene.Attach(_loop, &_resources);
     // Input polls the window itself, first thing in the frame.
     engine::AddCanvasRaycasters(_events);
     _loop.Notices().EventQuit.Add([this] { _loop.RequestQuit(); });
     // The overlay draws after the render system, over the game.
-    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _window, options.DebugOverlay);
+    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _device, options.DebugOverlay);
     _overlay->AddLine("draw calls", [this] { return std::to_string(_renderSystem.LastFrame().DrawCalls); });
     _overlay->AddLine("touches", [this] {
         const auto pointer = _input.PointerPosition();
@@ -96,9 +96,9 @@ GameHost::GameHost(const CommandLine& options)
     });
     _loop.On(engine::FramePhase::Present, [this] {
         if (_options.Screenshot && _options.Frames && engine::Time::FrameCount() == *_options.Frames) {
-            engine::Screenshot::Capture(_window, *_options.Screenshot);
+            engine::Screenshot::Capture(_device, *_options.Screenshot);
         }
-        _window.Present();
+        _device.Present();
         ReportFirstGameFrame();
         StartBackgroundUploadsAfterFirstFrame();
     });
@@ -155,6 +155,12 @@ int GameHost::Run() {
         remaining = std::max<std::int64_t>(0, *_options.Frames - 1);
     }
     _loop.Run(remaining);
+    // A run that never got past the loading screen failed, however long it ran: scripts and tests
+    // that run the game for a number of frames see it in the exit status.
+    if (!_app->StartUpCompleted()) {
+        engine::Log::Error("tessera: start-up did not complete; the game stayed on the loading screen");
+        return 1;
+    }
     return 0;
 }
 

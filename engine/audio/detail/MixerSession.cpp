@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/detail/AlsaMessages.h"
+
 namespace tessera::engine::detail {
 
 namespace {
@@ -22,6 +24,7 @@ MixerSession::MixerSession(const MixerOptions& options) {
         _failure = MixerLibrary::Failure();
         return;
     }
+    SilenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         _failure = SDL_GetError();
         return;

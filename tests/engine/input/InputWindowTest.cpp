@@ -18,6 +18,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 using namespace tessera::engine::test;
@@ -36,7 +37,7 @@ public:
     }
 
 protected:
-    MainLoop loop{MainLoopOptions{.FixedFrameStep = 1.0f / 60.0f}};
+    MainLoop loop{tessera::tests::FixedSteps()};
     Window window{Options()};
     Input input{loop, &window};
     EventSystem events{loop, input};
