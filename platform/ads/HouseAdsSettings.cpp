@@ -7,7 +7,7 @@ namespace tessera::platform {
 HouseAdsSettings HouseAdsSettings::FromSettings() {
     using engine::Settings;
     return HouseAdsSettings{Settings::GetOr("HouseAdsBucket", Settings::GetOr("StorageBucket", "")),
-                            Settings::GetOr("HouseAdsKey", "config/house-ads.json")};
+                            Settings::GetOr("HouseAdsKey", DefaultKey)};
 }
 
 }  // namespace tessera::platform

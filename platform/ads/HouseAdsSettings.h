@@ -5,6 +5,9 @@
 namespace tessera::platform {
 
 struct HouseAdsSettings {
+    // Where the content upload puts the document.
+    static constexpr const char* DefaultKey = "config/house-ads.json";
+
     std::string Bucket;
     std::string Key;
 
