@@ -167,6 +167,9 @@ protected:
         Screenshot::SavePng((folder / ("house-ad-" + name + ".png")).string(), Width, Height, _pixels);
     }
 
+    // The store outlives the loop, whose workers may still be reading it when a test ends.
+    tests::MemoryObjectStorage _store;
+    std::unique_ptr<ObjectStorageConfigurator> _storage = tests::StorageOver(_store, Bucket);
     MainLoop _loop{MainLoopOptions{.FixedFrameStep = 1.0f / 60.0f}};
     Window _window{WindowOptions{.Width = Width, .Height = Height, .Headless = true, .VSync = false}};
     GlRenderDevice _device{_window};
@@ -180,8 +183,6 @@ protected:
     Scene _scene;
     SceneCamera* _camera = nullptr;
     HouseAdOverlay* _overlay = nullptr;
-    tests::MemoryObjectStorage _store;
-    std::unique_ptr<ObjectStorageConfigurator> _storage = tests::StorageOver(_store, Bucket);
     std::vector<std::uint8_t> _pixels;
 
     std::unique_ptr<HouseAdsPlatform> _platform;

@@ -42,9 +42,10 @@ protected:
         return notices;
     }
 
-    engine::MainLoop Loop{FixedFrames()};
+    // The store outlives the loop, whose workers may still be reading it when a test ends.
     MemoryObjectStorage Store;
     std::unique_ptr<ObjectStorageConfigurator> Storage = StorageOver(Store, Bucket);
+    engine::MainLoop Loop{FixedFrames()};
     RecordingPresenter Presenter;
     HouseAdsPlatform Platform{*Storage, Presenter, HouseAdsSettings{Bucket, Key}};
 };

@@ -19,7 +19,7 @@ const std::string Key = "config/remote-config.json";
 
 class BucketRemoteConfigPlatformTest : public testing::Test {
 protected:
-    BucketRemoteConfigPlatformTest() : _storage(tests::StorageOver(Store, Bucket)), Platform(*_storage, Location()) {
+    BucketRemoteConfigPlatformTest() {
         Platform.SetDefaults({{"AdType", "Interstitial2"}, {"SecondaryAdType", "Interstitial2"}});
     }
 
@@ -37,14 +37,11 @@ protected:
         return fetch.GetResult();
     }
 
-    engine::MainLoop Loop{FixedFrames()};
+    // The store outlives the loop, whose workers may still be reading it when a test ends.
     MemoryObjectStorage Store;
-
-private:
-    std::unique_ptr<ObjectStorageConfigurator> _storage;
-
-protected:
-    BucketRemoteConfigPlatform Platform;
+    std::unique_ptr<ObjectStorageConfigurator> Storage = tests::StorageOver(Store, Bucket);
+    engine::MainLoop Loop{FixedFrames()};
+    BucketRemoteConfigPlatform Platform{*Storage, Location()};
 };
 
 }  // namespace
