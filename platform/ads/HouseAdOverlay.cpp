@@ -26,7 +26,7 @@ using engine::SceneObject;
 using engine::Vector2;
 
 // The table's deep teal, the warm accent, near-white text (the game's look).
-const Color Backdrop{0.03f, 0.07f, 0.08f, 0.94f};
+const Color Backdrop{0.03f, 0.07f, 0.08f, 0.86f};
 const Color Card{0.10f, 0.20f, 0.22f, 1.0f};
 const Color TitleColor{0.98f, 0.96f, 0.92f, 1.0f};
 const Color BodyColor{0.80f, 0.86f, 0.85f, 1.0f};

@@ -3,6 +3,7 @@
 // presenter that records what it is asked to show, and a recorder of an ad's notices.
 #include <turbojpeg.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,32 @@ inline std::vector<std::uint8_t> MakeHouseAdJpeg(int width, int height, std::uin
     if (result != 0) {
         throw std::runtime_error("tjCompress2 failed");
     }
+    return jpeg;
+}
+
+// A JPEG of a warm evening sky over dark hills, something to look at in screenshots.
+inline std::vector<std::uint8_t> MakeLandscapeJpeg(int width, int height) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float up = 1.0f - static_cast<float>(y) / static_cast<float>(height);
+            const float hill = 0.35f + 0.08f * std::sin(static_cast<float>(x) * 0.012f);
+            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            if (up < hill) {
+                p[0] = 30, p[1] = static_cast<std::uint8_t>(60 + 40 * up), p[2] = 50;
+            } else {
+                p[0] = static_cast<std::uint8_t>(250 - 60 * up), p[1] = static_cast<std::uint8_t>(140 + 60 * up),
+                p[2] = static_cast<std::uint8_t>(80 + 150 * up);
+            }
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &out, &size, TJSAMP_444, 90, 0);
+    std::vector<std::uint8_t> jpeg(out, out + size);
+    tjFree(out);
+    tjDestroy(handle);
     return jpeg;
 }
 

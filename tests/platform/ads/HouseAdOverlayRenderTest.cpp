@@ -42,32 +42,6 @@ constexpr int Height = 720;
 const std::string Bucket = "game";
 const Color GameColor{0.85f, 0.75f, 0.30f, 1.0f};
 
-// A warm evening sky over dark hills, something to look at in the screenshots.
-std::vector<std::uint8_t> Landscape(int width, int height) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float up = 1.0f - static_cast<float>(y) / static_cast<float>(height);
-            const float hill = 0.35f + 0.08f * std::sin(static_cast<float>(x) * 0.012f);
-            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            if (up < hill) {
-                p[0] = 30, p[1] = static_cast<std::uint8_t>(60 + 40 * up), p[2] = 50;
-            } else {
-                p[0] = static_cast<std::uint8_t>(250 - 60 * up), p[1] = static_cast<std::uint8_t>(140 + 60 * up),
-                p[2] = static_cast<std::uint8_t>(80 + 150 * up);
-            }
-        }
-    }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &out, &size, TJSAMP_444, 90, 0);
-    std::vector<std::uint8_t> jpeg(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    return jpeg;
-}
-
 constexpr const char* Catalogue = R"({
   "Creatives": [
     {"Id": "evening", "Title": "Evenings in the hills", "Text": "Twelve new landscapes to piece together",
@@ -99,7 +73,7 @@ protected:
         _platform = std::make_unique<HouseAdsPlatform>(*_storage, *_overlay,
                                                        HouseAdsSettings{Bucket, "config/house-ads.json"});
         _store.Put(Bucket, "config/house-ads.json", Catalogue);
-        _store.Put(Bucket, "Landscapes/evening.jpg", Landscape(960, 540));
+        _store.Put(Bucket, "Landscapes/evening.jpg", tests::MakeLandscapeJpeg(960, 540));
         Frame();
     }
 
