@@ -1,10 +1,8 @@
 // A house ad over the game as it starts: the overlay on the interface camera above the main menu,
 // headless, with scripted taps. While it is up the menu hears no tap; once closed it does again.
-// The screenshot goes to the build's test-output folder.
+// The screenshot goes to the test output folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,10 +10,7 @@
 #include "core/di/AppKernel.h"
 #include "core/localization/UiService.h"
 #include "engine/input/TestInput.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/SceneCamera.h"
-#include "engine/render/Screenshot.h"
-#include "engine/runtime/DataDirectory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,9 +19,10 @@
 #include "platform/ads/HouseAdOverlay.h"
 #include "platform/analytics/Analytics.h"
 #include "tests/platform/ads/HouseAdFixture.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 using namespace tessera;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,19 +31,8 @@ constexpr int Height = 720;
 
 class HouseAdOverMenuTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() / ("tessera-house-ad-" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        engine::DataDirectory::Override(_dir / "data");
-        engine::PreferenceStore::ResetDefault();
-        platform::Analytics::SetService(nullptr);
-    }
-    void TearDown() override {
-        engine::PreferenceStore::ResetDefault();
-        platform::Analytics::SetService(nullptr);
-        engine::DataDirectory::Reset();
-        fs::remove_all(_dir);
-    }
+    void SetUp() override { platform::Analytics::SetService(nullptr); }
+    void TearDown() override { platform::Analytics::SetService(nullptr); }
 
     static app::CommandLine Options() {
         app::CommandLine options;
@@ -59,7 +44,7 @@ protected:
     }
 
     int PlayClicks() const {
-        std::ifstream in(_dir / "data" / "analytics.jsonl");
+        std::ifstream in(_data.Path() / "analytics.jsonl");
         int clicks = 0;
         for (std::string line; std::getline(in, line);) {
             clicks += line.find("\"event\":\"MainMenuPlayClick\"") != std::string::npos;
@@ -73,7 +58,7 @@ protected:
         return engine::RectTransformUtility::WorldToScreenPoint(&camera, rect.GetTransform().TransformPoint(local));
     }
 
-    fs::path _dir;
+    tests::ScratchDataDirectory _data;
 };
 
 }  // namespace
@@ -94,9 +79,7 @@ TEST_F(HouseAdOverMenuTest, AnAdCoversTheMainMenuAndTakesItsTapsUntilClosed) {
     overlay.Present(ad, [&closed] { closed = true; });
     host.Loop().RunFrame();
     host.Loop().RunFrame();
-    const fs::path folder(TESSERA_TEST_OUTPUT_DIR);
-    fs::create_directories(folder);
-    engine::Screenshot::SavePng(folder / "house-ad-over-menu.png", Width, Height, host.GameWindow().ReadPixels());
+    tests::FramePixels::Read(host.Device()).Save("house-ad-over-menu.png");
 
     // The play button sits just below the centre of the menu; the ad covers it.
     engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);

@@ -1,8 +1,6 @@
 #pragma once
-// What the platform tests share: an object store in memory that can be taken offline, and a frame
-// loop that runs until a condition holds.
+// An object store in memory for the platform tests, which can be taken offline.
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/MainLoop.h"
 #include "platform/s3/IObjectStorageClient.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "platform/s3/ObjectStorageError.h"
@@ -71,23 +68,6 @@ inline std::unique_ptr<platform::ObjectStorageConfigurator> StorageOver(MemoryOb
     };
     return std::make_unique<platform::ObjectStorageConfigurator>(
         platform::ObjectStorageConfiguratorConfig{bucket}, [&store] { return std::make_unique<Forward>(store); });
-}
-
-inline engine::MainLoopOptions FixedFrames() {
-    engine::MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    return options;
-}
-
-// Runs frames until the condition holds or ten seconds of real time have passed (a worker's job
-// spans many empty frames); returns whether it holds.
-template <class Condition>
-bool RunFramesUntil(engine::MainLoop& loop, Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-        loop.RunFrame();
-    }
-    return condition();
 }
 
 }  // namespace tessera::tests

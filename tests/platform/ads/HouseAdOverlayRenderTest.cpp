@@ -1,10 +1,8 @@
 // House ads on screen: the platform loads a creative from a store in memory and the overlay shows
 // it over a game screen, headless, driven by scripted taps through SDL's queue, the window's poll,
-// Input and the event system. Screenshots go to the build's test-output folder.
+// Input and the event system. Screenshots go to the test output folder.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -12,7 +10,6 @@
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneCamera.h"
-#include "engine/render/Screenshot.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +26,8 @@
 #include "platform/ads/HouseAdsPlatform.h"
 #include "tests/platform/MemoryObjectStorage.h"
 #include "tests/platform/ads/HouseAdFixture.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera;
 using namespace tessera::engine;
@@ -102,7 +101,7 @@ protected:
         auto ad = _platform->CreateAd(format, unit);
         AdNotices notices(*ad);
         ad->Load(AdRequest{});
-        EXPECT_TRUE(tests::RunFramesUntil(_loop, [&] { return notices.Any() > 0; }));
+        tests::RunUntil(_loop, [&] { return notices.Any() > 0; });
         EXPECT_TRUE(ad->IsLoaded()) << notices.LastError.Message;
         ad->Show();
         Frame();
@@ -111,7 +110,7 @@ protected:
 
     void Frame() {
         _loop.RunFrame();
-        _pixels = _window.ReadPixels();
+        _pixels = tests::FramePixels::Read(_device);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -128,23 +127,14 @@ protected:
         const Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
         return RectTransformUtility::WorldToScreenPoint(&_camera->Camera(), rect.GetTransform().TransformPoint(local));
     }
-    std::array<int, 3> At(Vector2 screen) const {
-        const int x = std::clamp(static_cast<int>(screen.x), 0, Width - 1);
-        const int y = std::clamp(Height - 1 - static_cast<int>(screen.y), 0, Height - 1);
-        const std::size_t offset = (static_cast<std::size_t>(y) * Width + x) * 4;
-        return {_pixels[offset], _pixels[offset + 1], _pixels[offset + 2]};
-    }
+    tests::FramePixels::Rgba At(Vector2 screen) const { return _pixels.At(screen); }
 
-    void Save(const std::string& name) const {
-        const std::filesystem::path folder = std::filesystem::path(TESSERA_TEST_OUTPUT_DIR);
-        std::filesystem::create_directories(folder);
-        Screenshot::SavePng((folder / ("house-ad-" + name + ".png")).string(), Width, Height, _pixels);
-    }
+    void Save(const std::string& name) const { _pixels.Save("house-ad-" + name + ".png"); }
 
     // The store outlives the loop, whose workers may still be reading it when a test ends.
     tests::MemoryObjectStorage _store;
     std::unique_ptr<ObjectStorageConfigurator> _storage = tests::StorageOver(_store, Bucket);
-    MainLoop _loop{MainLoopOptions{.FixedFrameStep = 1.0f / 60.0f}};
+    MainLoop _loop{tests::FixedSteps()};
     Window _window{WindowOptions{.Width = Width, .Height = Height, .Headless = true, .VSync = false}};
     GlRenderDevice _device{_window};
     RenderSystem _renderSystem{_loop, _device, [this](int& w, int& h) {
@@ -157,7 +147,7 @@ protected:
     Scene _scene;
     SceneCamera* _camera = nullptr;
     HouseAdOverlay* _overlay = nullptr;
-    std::vector<std::uint8_t> _pixels;
+    tests::FramePixels _pixels{0, 0, {}};
 
     std::unique_ptr<HouseAdsPlatform> _platform;
 

@@ -6,6 +6,7 @@
 #include "platform/ads/HouseAd.h"
 #include "platform/ads/HouseAdsPlatform.h"
 #include "tests/platform/MemoryObjectStorage.h"
+#include "tests/support/TestLoop.h"
 #include "tests/platform/ads/HouseAdFixture.h"
 
 using namespace tessera;
@@ -29,7 +30,8 @@ protected:
         auto ad = Platform.CreateAd(format, unit);
         AdNotices notices(*ad);
         ad->Load(AdRequest{});
-        EXPECT_TRUE(RunFramesUntil(Loop, [&] { return notices.Any() > 0; }));
+        RunUntil(Loop, [&] { return notices.Any() > 0; });
+        EXPECT_TRUE(notices.Any() > 0);
         EXPECT_EQ(notices.Loaded, 1) << notices.LastError.Message;
         return ad;
     }
@@ -38,14 +40,15 @@ protected:
     AdNoticeCounts LoadOnce(IPlatformAd& ad) {
         AdNotices notices(ad);
         ad.Load(AdRequest{});
-        EXPECT_TRUE(RunFramesUntil(Loop, [&] { return notices.Any() > 0; }));
+        RunUntil(Loop, [&] { return notices.Any() > 0; });
+        EXPECT_TRUE(notices.Any() > 0);
         return notices;
     }
 
     // The store outlives the loop, whose workers may still be reading it when a test ends.
     MemoryObjectStorage Store;
     std::unique_ptr<ObjectStorageConfigurator> Storage = StorageOver(Store, Bucket);
-    engine::MainLoop Loop{FixedFrames()};
+    engine::MainLoop Loop{FixedSteps()};
     RecordingPresenter Presenter;
     HouseAdsPlatform Platform{*Storage, Presenter, HouseAdsSettings{Bucket, Key}};
 };
@@ -66,7 +69,8 @@ TEST_F(HouseAdsPlatformTest, LoadsTheUnitsCreativeWithItsDecodedPicture) {
     AdNotices notices(*ad);
     ad->Load(AdRequest{});
     EXPECT_EQ(notices.Any(), 0) << "never in the frame of the call";
-    ASSERT_TRUE(RunFramesUntil(Loop, [&] { return notices.Any() > 0; }));
+    RunUntil(Loop, [&] { return notices.Any() > 0; });
+    ASSERT_TRUE(notices.Any() > 0);
     ASSERT_EQ(notices.Loaded, 1) << notices.LastError.Message;
     EXPECT_TRUE(ad->IsLoaded());
 
@@ -196,7 +200,8 @@ TEST_F(HouseAdsPlatformTest, AListenerMayDropTheAdInsideItsOwnNotice) {
         ad = Platform.CreateAd(AdFormat::Interstitial, "house-interstitial");
     });
     ad->Load(AdRequest{});
-    ASSERT_TRUE(RunFramesUntil(Loop, [&] { return failures > 0; }));
+    RunUntil(Loop, [&] { return failures > 0; });
+    ASSERT_TRUE(failures > 0);
     EXPECT_EQ(failures, 1);
     EXPECT_NE(ad, nullptr);
 }
@@ -224,7 +229,8 @@ TEST_F(HouseAdsPlatformTest, LoadsUnderWayShareOneReadOfTheDocument) {
     AdNotices b(*rewarded);
     interstitial->Load(AdRequest{});
     rewarded->Load(AdRequest{});
-    ASSERT_TRUE(RunFramesUntil(Loop, [&] { return a.Any() > 0 && b.Any() > 0; }));
+    RunUntil(Loop, [&] { return a.Any() > 0 && b.Any() > 0; });
+    ASSERT_TRUE(a.Any() > 0 && b.Any() > 0);
     EXPECT_EQ(a.Loaded + b.Loaded, 2);
     EXPECT_EQ(Store.Requests, 1 + 2);
 }

@@ -7,6 +7,7 @@
 #include "platform/ads/HouseAdsPlatform.h"
 #include "platform/s3/ObjectStorageClient.h"
 #include "tests/platform/MemoryObjectStorage.h"
+#include "tests/support/TestLoop.h"
 #include "tests/platform/ads/HouseAdFixture.h"
 #include "tests/platform/s3/LocalStorage.h"
 
@@ -39,11 +40,12 @@ protected:
     AdNoticeCounts Load(IPlatformAd& ad) {
         AdNotices notices(ad);
         ad.Load(AdRequest{});
-        EXPECT_TRUE(RunFramesUntil(Loop, [&] { return notices.Any() > 0; }));
+        RunUntil(Loop, [&] { return notices.Any() > 0; });
+        EXPECT_TRUE(notices.Any() > 0);
         return notices;
     }
 
-    engine::MainLoop Loop{FixedFrames()};
+    engine::MainLoop Loop{FixedSteps()};
     RecordingPresenter Presenter;
 
 private:

@@ -5,12 +5,13 @@
 #include "engine/runtime/Log.h"
 #include "platform/remoteconfig/BucketRemoteConfigPlatform.h"
 #include "tests/platform/MemoryObjectStorage.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera;
 using namespace tessera::platform;
-using tessera::tests::FixedFrames;
+using tessera::tests::FixedSteps;
 using tessera::tests::MemoryObjectStorage;
-using tessera::tests::RunFramesUntil;
+using tessera::tests::RunUntil;
 
 namespace {
 
@@ -33,14 +34,15 @@ protected:
     // Fetches and waits for the result.
     bool Fetch(std::chrono::seconds expiry = std::chrono::seconds(0)) {
         engine::Task<bool> fetch = Platform.FetchAsync(expiry);
-        EXPECT_TRUE(RunFramesUntil(Loop, [&] { return fetch.IsCompleted(); }));
+        RunUntil(Loop, [&] { return fetch.IsCompleted(); });
+        EXPECT_TRUE(fetch.IsCompleted());
         return fetch.GetResult();
     }
 
     // The store outlives the loop, whose workers may still be reading it when a test ends.
     MemoryObjectStorage Store;
     std::unique_ptr<ObjectStorageConfigurator> Storage = tests::StorageOver(Store, Bucket);
-    engine::MainLoop Loop{FixedFrames()};
+    engine::MainLoop Loop{FixedSteps()};
     BucketRemoteConfigPlatform Platform{*Storage, Location()};
 };
 

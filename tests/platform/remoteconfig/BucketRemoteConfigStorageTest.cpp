@@ -6,6 +6,7 @@
 #include "platform/remoteconfig/BucketRemoteConfigPlatform.h"
 #include "platform/s3/ObjectStorageClient.h"
 #include "tests/platform/MemoryObjectStorage.h"
+#include "tests/support/TestLoop.h"
 #include "tests/platform/s3/LocalStorage.h"
 
 using namespace tessera;
@@ -34,11 +35,12 @@ protected:
 
     bool Fetch(BucketRemoteConfigPlatform& platform) {
         engine::Task<bool> fetch = platform.FetchAsync(std::chrono::seconds(0));
-        EXPECT_TRUE(RunFramesUntil(Loop, [&] { return fetch.IsCompleted(); }));
+        RunUntil(Loop, [&] { return fetch.IsCompleted(); });
+        EXPECT_TRUE(fetch.IsCompleted());
         return fetch.GetResult();
     }
 
-    engine::MainLoop Loop{FixedFrames()};
+    engine::MainLoop Loop{FixedSteps()};
     ObjectStorageConfigurator Storage{ObjectStorageConfiguratorConfig::FromSettings()};
 
 private:
