@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/SceneCamera.h"
+#include "engine/runtime/Errors.h"
 #include "engine/runtime/SystemServices.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
@@ -138,6 +139,10 @@ engine::RectTransform& HouseAdOverlay::PictureRect() const {
 }
 
 void HouseAdOverlay::Present(const HouseAdContent& ad, std::function<void()> onClosed) {
+    if (IsPresenting()) {
+        // The platform asks IsPresenting first; a second ad would lose the first one's close.
+        throw engine::Error("HouseAdOverlay::Present(): an ad is on screen already");
+    }
     _onClosed = std::move(onClosed);
     _link = ad.Link;
     _secondsLeft = std::max(0.0f, ad.CloseAfterSeconds);

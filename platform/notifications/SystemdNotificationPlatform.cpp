@@ -12,9 +12,10 @@ namespace tessera::platform {
 
 namespace {
 
-// The freedesktop notification service, as busctl addresses it.
+// The freedesktop notification service, as busctl addresses it. After "--" nothing is read as an
+// option, so a text (or the time-out "-1") that begins with a dash stays an argument.
 const std::vector<std::string> NotificationService = {
-    "busctl", "--user", "call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+    "busctl", "--user", "--", "call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
     "org.freedesktop.Notifications"};
 
 // The freedesktop urgency of a channel's importance: 0 low, 1 normal, 2 critical.

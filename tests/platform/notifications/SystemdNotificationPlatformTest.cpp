@@ -58,9 +58,8 @@ case "$2" in
 esac
 )SH";
 
-constexpr const char* Busctl = R"SH(
-case "$7" in Notify) echo "u 7";; esac
-)SH";
+// Withdrawing a notification only needs to be recorded.
+constexpr const char* Busctl = "";
 
 const std::string App = "org.tessera.test";
 
@@ -169,7 +168,7 @@ TEST_F(SystemdNotificationPlatformTest, SchedulesATimerAtTheFireTimeWithAnArgume
     SystemdNotificationPlatform platform(Settings());
     platform.RegisterChannel(Channel);
     // Shell syntax in the texts must arrive as text.
-    ScheduledNotification reminder{"It's $HOME; `touch pwned`", "a \"b\" | c", "icon-small", "icon-big",
+    ScheduledNotification reminder{"It's $HOME; `touch pwned`", "-a \"b\" | c", "icon-small", "icon-big",
                                    FixedFireTime()};
     platform.ScheduleNotification(reminder, "DefaultChannel");
 
@@ -186,6 +185,7 @@ TEST_F(SystemdNotificationPlatformTest, SchedulesATimerAtTheFireTimeWithAnArgume
                            "--",
                            "busctl",
                            "--user",
+                           "--",
                            "call",
                            "org.freedesktop.Notifications",
                            "/org/freedesktop/Notifications",
@@ -196,7 +196,7 @@ TEST_F(SystemdNotificationPlatformTest, SchedulesATimerAtTheFireTimeWithAnArgume
                            "0",
                            "icon-small",
                            "It's $HOME; `touch pwned`",
-                           "a \"b\" | c",
+                           "-a \"b\" | c",
                            "0",
                            "3",
                            "urgency",
@@ -265,7 +265,7 @@ TEST_F(SystemdNotificationPlatformTest, CancelAllWithdrawsTheShownNotificationsO
 
     const auto closes = Calls("busctl");
     ASSERT_EQ(closes.size(), 2u);
-    const Call close7 = {"busctl", "--user", "call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+    const Call close7 = {"busctl", "--user", "--", "call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                          "org.freedesktop.Notifications", "CloseNotification", "u", "7"};
     EXPECT_EQ(closes[0], close7);
     EXPECT_EQ(closes[1].back(), "12");
