@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
@@ -45,7 +46,11 @@ SystemdNotificationSettings SystemdNotificationSettings::FromSettings() {
     settings.ApplicationName = engine::Settings::GetOr("ApplicationName", settings.ApplicationName);
     settings.Enabled = EnabledSetting();
     settings.Accuracy = AccuracySetting(settings.Accuracy);
-    settings.ShownRecordFile = engine::DataDirectory::File("shown-reminders.txt");
+    const std::string recordName = UnitNamePart(settings.ApplicationIdentifier) + "-shown-reminders.txt";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    settings.ShownRecordFile = runtime != nullptr && *runtime != '\0' && std::filesystem::is_directory(runtime)
+                                   ? std::filesystem::path(runtime) / recordName
+                                   : engine::DataDirectory::File(recordName);
     return settings;
 }
 

@@ -22,7 +22,10 @@ struct SystemdNotificationSettings {
     // The longest one system tool may take before it is stopped.
     std::chrono::milliseconds ToolTimeout{5000};
 
-    // From the build's settings; the record file in the data directory.
+    // From the build's settings. The record file lives in the user's runtime directory, which
+    // ends with the session like the notification server whose ids it holds (so an id is never
+    // taken for another program's notification of a later session); the data directory serves
+    // where there is no runtime directory.
     static SystemdNotificationSettings FromSettings();
     // The application identifier with every character a unit name can't hold made "_".
     static std::string UnitNamePart(const std::string& applicationIdentifier);

@@ -11,6 +11,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "platform/notifications/SystemdNotificationPlatform.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 using namespace tessera;
 using namespace tessera::platform;
@@ -330,4 +331,40 @@ TEST(SystemdNotificationSettingsTest, UnitNamesHoldOnlyWhatAUnitNameMay) {
     EXPECT_EQ(SystemdNotificationSettings::UnitNamePart("org.tessera.jigsaw"), "org.tessera.jigsaw");
     EXPECT_EQ(SystemdNotificationSettings::UnitNamePart("org/te ssera*[x]"), "org_te_ssera__x_");
     EXPECT_EQ(SystemdNotificationSettings::UnitNamePart(""), "tessera");
+}
+
+TEST(SystemdNotificationSettingsTest, ReadTheBuildsSettings) {
+    tessera::tests::ScratchDataDirectory data;
+    const fs::path runtime = data.Path() / "runtime";
+    fs::create_directories(runtime);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = saved != nullptr ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("TESSERA_APPLICATIONIDENTIFIER", "org.example.puzzles", 1);
+    ::setenv("TESSERA_REMINDERSENABLED", "Off", 1);
+    ::setenv("TESSERA_REMINDERACCURACYSECONDS", "120", 1);
+
+    SystemdNotificationSettings settings = SystemdNotificationSettings::FromSettings();
+    EXPECT_EQ(settings.ApplicationIdentifier, "org.example.puzzles");
+    EXPECT_FALSE(settings.Enabled);
+    EXPECT_EQ(settings.Accuracy, std::chrono::seconds(120));
+    EXPECT_EQ(settings.ShownRecordFile, runtime / "org.example.puzzles-shown-reminders.txt")
+        << "the ids of shown notifications end with the session";
+
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TESSERA_REMINDERSENABLED", "true", 1);
+    ::setenv("TESSERA_REMINDERACCURACYSECONDS", "soon", 1);
+    engine::LogCapture log;
+    settings = SystemdNotificationSettings::FromSettings();
+    EXPECT_TRUE(settings.Enabled);
+    EXPECT_EQ(settings.Accuracy, std::chrono::seconds(60)) << "a bad value keeps the default";
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(settings.ShownRecordFile.parent_path(), data.Path()) << "no runtime directory: the data directory";
+
+    for (const char* name : {"TESSERA_APPLICATIONIDENTIFIER", "TESSERA_REMINDERSENABLED", "TESSERA_REMINDERACCURACYSECONDS"}) {
+        ::unsetenv(name);
+    }
+    if (!savedRuntime.empty()) {
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    }
 }
