@@ -45,15 +45,35 @@ const json& Array(const json& object, const std::string& name, const std::string
     return value;
 }
 
+// A text, or texts by language tag with English among them.
+LocalizedString Localized(const json& object, const std::string& name, const std::string& where, bool required) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_object()) {
+        const std::string text = Text(object, name, where, required);
+        return text.empty() ? LocalizedString{} : LocalizedString{{{"en", text}}};
+    }
+    LocalizedString localized;
+    for (const auto& [language, text] : found->items()) {
+        if (!text.is_string() || text.get<std::string>().empty()) {
+            Fault(where, "\"" + name + "\" in \"" + language + "\" is " + text.dump() + ", not a text");
+        }
+        localized.ByLanguage[language] = text.get<std::string>();
+    }
+    if (!localized.ByLanguage.contains("en")) {
+        Fault(where, "\"" + name + "\" has no English (\"en\") text");
+    }
+    return localized;
+}
+
 HouseAdCreative ParseCreative(const json& item, const std::string& where) {
     if (!item.is_object()) {
         Fault(where, "is not an object");
     }
     HouseAdCreative creative;
     creative.Id = Text(item, "Id", where, true);
-    creative.Title = Text(item, "Title", where, true);
+    creative.Title = Localized(item, "Title", where, true);
     creative.Picture = Text(item, "Picture", where, true);
-    creative.Text = Text(item, "Text", where, false);
+    creative.Text = Localized(item, "Text", where, false);
     creative.Link = Text(item, "Link", where, false);
     if (const auto seconds = item.find("CloseAfterSeconds"); seconds != item.end()) {
         if (!seconds->is_number() || seconds->get<double>() < 0.0 ||

@@ -7,18 +7,21 @@
 //    "Creatives": [{"Id": "nature", "Title": "...", "Text": "...", "Picture": "Nature/nature_03.jpg",
 //                   "Link": "", "CloseAfterSeconds": 5}]}
 //
-// Picture is an object key in the same bucket (a JPEG); Link and Text may be left out.
+// Picture is an object key in the same bucket (a JPEG); Link and Text may be left out. Title and
+// Text are a text, or an object of texts by language tag that has at least "en":
+// {"en": "Mountains at sunset", "de": "Berge im Abendrot"}.
 #include <string>
 #include <vector>
 
 #include "platform/ads/AdFormat.h"
+#include "platform/ads/LocalizedString.h"
 
 namespace tessera::platform {
 
 struct HouseAdCreative {
     std::string Id;
-    std::string Title;
-    std::string Text;
+    LocalizedString Title;
+    LocalizedString Text;
     std::string Picture;
     std::string Link;
     // How long the ad stays before it may be closed.

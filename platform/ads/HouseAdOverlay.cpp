@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -146,8 +147,10 @@ void HouseAdOverlay::Present(const HouseAdContent& ad, std::function<void()> onC
     _onClosed = std::move(onClosed);
     _link = ad.Link;
     _secondsLeft = std::max(0.0f, ad.CloseAfterSeconds);
-    _title->SetText(ad.Title);
-    _body->SetText(ad.Text);
+    // In the language the interface is drawn in; an ad is up for seconds, so it keeps that one.
+    const std::string& language = engine::FontLibrary::Instance().Language();
+    _title->SetText(ad.Title.In(language));
+    _body->SetText(ad.Text.In(language));
 
     // The old texture goes only after the image has let go of its sprite.
     _picture->SetSprite(nullptr);

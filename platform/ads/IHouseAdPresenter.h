@@ -7,14 +7,15 @@
 
 #include "platform/ads/AdFormat.h"
 #include "platform/ads/HouseAdPicture.h"
+#include "platform/ads/LocalizedString.h"
 
 namespace tessera::platform {
 
 struct HouseAdContent {
     AdFormat Format = AdFormat::Interstitial;
     std::string CreativeId;
-    std::string Title;
-    std::string Text;
+    LocalizedString Title;
+    LocalizedString Text;
     std::string Link;  // empty: nothing to open
     float CloseAfterSeconds = 5.0f;
     std::shared_ptr<const HouseAdPicture> Picture;

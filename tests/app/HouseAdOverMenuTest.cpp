@@ -73,8 +73,8 @@ TEST_F(HouseAdOverMenuTest, AnAdCoversTheMainMenuAndTakesItsTapsUntilClosed) {
 
     const auto picture =
         std::make_shared<const platform::HouseAdPicture>(platform::HouseAdPicture::Decode(tests::MakeLandscapeJpeg(1600, 900)));
-    platform::HouseAdContent ad{platform::AdFormat::Interstitial, "landscapes", "Mountains at sunset",
-                                "Piece together the peaks and dunes of Landscapes", "", 2.0f, picture};
+    platform::HouseAdContent ad{platform::AdFormat::Interstitial, "landscapes", {{{"en", "Mountains at sunset"}}},
+                                {{{"en", "Piece together the peaks and dunes of Landscapes"}}}, "", 2.0f, picture};
     bool closed = false;
     overlay.Present(ad, [&closed] { closed = true; });
     host.Loop().RunFrame();

@@ -67,7 +67,8 @@ inline std::vector<std::uint8_t> MakeLandscapeJpeg(int width, int height) {
 
 constexpr const char* TwoUnitCatalogue = R"({
   "Creatives": [
-    {"Id": "nature", "Title": "Flowers and ladybirds", "Text": "New pictures", "Picture": "Nature/n1.jpg",
+    {"Id": "nature", "Title": {"en": "Flowers and ladybirds", "de": "Blumen und Marienkäfer"},
+     "Text": "New pictures", "Picture": "Nature/n1.jpg",
      "Link": "https://example.org/nature", "CloseAfterSeconds": 3},
     {"Id": "city", "Title": "Streets at night", "Picture": "City/c1.jpg"}
   ],

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -45,7 +46,8 @@ constexpr const char* Catalogue = R"({
   "Creatives": [
     {"Id": "evening", "Title": "Evenings in the hills", "Text": "Twelve new landscapes to piece together",
      "Picture": "Landscapes/evening.jpg", "CloseAfterSeconds": 3},
-    {"Id": "evening-link", "Title": "More puzzles from the makers", "Text": "Tap the picture to have a look",
+    {"Id": "evening-link", "Title": {"en": "More puzzles from the makers", "de": "Mehr Puzzles der Macher"},
+     "Text": {"en": "Tap the picture to have a look", "de": "Tippe auf das Bild, um es anzusehen"},
      "Picture": "Landscapes/evening.jpg", "Link": "https://example.org/more", "CloseAfterSeconds": 2}
   ],
   "Units": [
@@ -203,8 +205,11 @@ TEST_F(HouseAdOverlayRenderTest, AnInterstitialTakesEveryInputUntilItIsClosed) {
     EXPECT_EQ(GameClicks, 2) << "taps reach the game again";
 }
 
-TEST_F(HouseAdOverlayRenderTest, ARewardedAdOpensItsLinkFromThePicture) {
+TEST_F(HouseAdOverlayRenderTest, ARewardedAdInThePlayersLanguageOpensItsLinkFromThePicture) {
+    FontLibrary::Instance().SetLanguage("de");
     auto ad = LoadAndShow(AdFormat::Rewarded, "house-rewarded");
+    FontLibrary::Instance().SetLanguage("en");
+    EXPECT_EQ(_overlay->Title().GetText(), "Mehr Puzzles der Macher");
     EXPECT_EQ(_overlay->CountdownText().GetText(), "2");
     Frames(30);
     Save("rewarded");

@@ -76,7 +76,9 @@ TEST_F(HouseAdsPlatformTest, LoadsTheUnitsCreativeWithItsDecodedPicture) {
 
     const auto& content = dynamic_cast<HouseAd&>(*ad).Content();
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->Title, "Flowers and ladybirds");
+    EXPECT_EQ(content->Title.In("en"), "Flowers and ladybirds");
+    EXPECT_EQ(content->Title.In("de"), "Blumen und Marienkäfer");
+    EXPECT_EQ(content->Title.In("ja"), "Flowers and ladybirds") << "English where the language is missing";
     EXPECT_EQ(content->Link, "https://example.org/nature");
     EXPECT_FLOAT_EQ(content->CloseAfterSeconds, 3.0f);
     ASSERT_TRUE(content->Picture);
@@ -103,7 +105,7 @@ TEST_F(HouseAdsPlatformTest, ShowingHandsTheAdToThePresenterAndClosingIsNoticedL
     ad->Show();
     ASSERT_EQ(Presenter.Shown.size(), 1u);
     EXPECT_EQ(Presenter.Shown[0].Format, AdFormat::Rewarded);
-    EXPECT_EQ(Presenter.Shown[0].Title, "Streets at night");
+    EXPECT_EQ(Presenter.Shown[0].Title.In("en"), "Streets at night");
     EXPECT_FALSE(ad->IsLoaded()) << "an ad shows once";
 
     Presenter.Close();

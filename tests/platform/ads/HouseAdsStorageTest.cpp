@@ -69,7 +69,7 @@ TEST_F(HouseAdsStorageTest, LoadsACreativeFromTheBucket) {
     const auto& content = dynamic_cast<HouseAd&>(*ad).Content();
     ASSERT_TRUE(content && content->Picture);
     EXPECT_EQ(content->Picture->Width, 40);
-    EXPECT_EQ(content->Title, "Nature");
+    EXPECT_EQ(content->Title.In("en"), "Nature");
 }
 
 TEST_F(HouseAdsStorageTest, OfflineLoadingFailsWithANetworkError) {

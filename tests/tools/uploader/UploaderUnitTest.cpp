@@ -204,6 +204,13 @@ TEST(BucketCheckTest, ShippedHouseAdsShowOnlyPicturesTheManifestBuilds) {
     EXPECT_EQ(catalogue.FindUnit("house-interstitial")->Format, tessera::platform::AdFormat::Interstitial);
     ASSERT_NE(catalogue.FindUnit("house-rewarded"), nullptr);
     EXPECT_EQ(catalogue.FindUnit("house-rewarded")->Format, tessera::platform::AdFormat::Rewarded);
+    // Every creative speaks the game's ten languages.
+    for (const auto& creative : catalogue.Creatives) {
+        for (const std::string language : {"en", "ru", "fr", "de", "it", "ja", "pl", "es", "tr", "zh-Hans"}) {
+            EXPECT_TRUE(creative.Title.ByLanguage.contains(language)) << creative.Id << " title, " << language;
+            EXPECT_TRUE(creative.Text.ByLanguage.contains(language)) << creative.Id << " text, " << language;
+        }
+    }
 }
 
 TEST(ContentCheckTest, ABrokenHouseAdsDocumentIsRefusedBeforeItGoes) {
