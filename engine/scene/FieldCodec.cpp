@@ -40,10 +40,11 @@ SceneObject& ResolveReference(const std::string& path, const BindContext& contex
 }
 
 float ReadFloat(const nlohmann::json& value, const BindContext& context) {
-    if (!value.is_number()) {
+    const auto read = JsonPrimitiveReader::Float(value);
+    if (!read) {
         context.Fail("expected a number, got " + value.dump());
     }
-    return value.get<float>();
+    return *read;
 }
 
 void ReadFloats(const nlohmann::json& value, const BindContext& context, float* out, int count,

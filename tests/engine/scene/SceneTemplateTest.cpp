@@ -13,7 +13,7 @@
 namespace tessera::engine::test {
 
 enum class BoardMode { Grid, Scatter };
-TESSERA_ENUM_NAMES(BoardMode, {"Grid", BoardMode::Grid}, {"Scatter", BoardMode::Scatter})
+TESSERA_DESCRIBE_ENUM(BoardMode, Grid, Scatter)
 
 // An embedded record with its own fields.
 struct BoardSettings {
