@@ -1,6 +1,7 @@
 #include "menus/MenuComponents.h"
 
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/main/MainMenuScreen.h"

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 

@@ -4,6 +4,7 @@
 #include "core/localization/LocalizeText.h"
 #include "core/localization/UiSizer.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::core {
 

@@ -28,31 +28,7 @@ const char* KindName(const Json& json) {
     }
 }
 
-std::string Message(const std::string& path, const std::string& reason) {
-    return path.empty() ? reason : path + ": " + reason;
-}
 }  // namespace
-
-JsonReadError::JsonReadError(std::string path, std::string reason)
-    : engine::InvalidConversionError(Message(path, reason)),
-      _path(std::move(path)),
-      _reason(std::move(reason)) {}
-
-JsonReadError JsonReadError::Within(std::string_view member) const {
-    std::string path(member);
-    if (!_path.empty()) {
-        path += _path.front() == '[' ? _path : "." + _path;
-    }
-    return JsonReadError(path, _reason);
-}
-
-JsonReadError JsonReadError::AtIndex(std::size_t index) const {
-    std::string path = "[" + std::to_string(index) + "]";
-    if (!_path.empty()) {
-        path += _path.front() == '[' ? _path : "." + _path;
-    }
-    return JsonReadError(path, _reason);
-}
 
 Json ParseJson(std::string_view text) {
     try {

@@ -1,12 +1,6 @@
 #pragma once
 // The JSON form of saved records and design data. A type declares its members once, in the order
-// they are written, and the codec does the rest:
-//
-//     template <> struct JsonRecord<SoundState> {
-//         static constexpr auto Fields() {
-//             return std::make_tuple(JsonField("SoundValue", &SoundState::SoundValue), ...);
-//         }
-//     };
+// they are written (JsonRecord.h), and the codec does the rest.
 //
 // Writing: members in that order, floats from their 32-bit value in the shortest form that reads
 // back exactly ("1.0", "0.75", "0.1"), enumerations by name, absent strings and objects as null.
@@ -27,48 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/save/JsonReadError.h"
+#include "core/save/JsonRecord.h"
 #include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/JsonPrimitiveReader.h"
 #include "engine/runtime/Vector.h"
 
 namespace tessera::core {
-
-using Json = nlohmann::ordered_json;
-
-class JsonReadError : public engine::InvalidConversionError {
-public:
-    JsonReadError(std::string path, std::string reason);
-    const std::string& Path() const { return _path; }
-    const std::string& Reason() const { return _reason; }
-
-    // The same error one level further out ("Key" + ".Position.x").
-    JsonReadError Within(std::string_view member) const;
-    JsonReadError AtIndex(std::size_t index) const;
-
-private:
-    std::string _path;
-    std::string _reason;
-};
-
-template <class T>
-struct JsonRecord;
-
-template <class TOwner, class TMember>
-struct JsonFieldInfo {
-    const char* Name;
-    TMember TOwner::*Pointer;
-};
-
-template <class TOwner, class TMember>
-constexpr JsonFieldInfo<TOwner, TMember> JsonField(const char* name, TMember TOwner::*pointer) {
-    return {name, pointer};
-}
-
-template <class T>
-concept JsonRecordType = requires {
-    JsonRecord<T>::Fields();
-};
 
 namespace detail {
 [[noreturn]] void ThrowJsonMismatch(const char* expected, const Json& found);

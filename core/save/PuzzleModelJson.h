@@ -3,7 +3,7 @@
 #include <tuple>
 #include <utility>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 #include "puzzle/model/Difficult.h"
 #include "puzzle/model/PuzzleConnector.h"
 #include "puzzle/model/PuzzleItemTypeKey.h"

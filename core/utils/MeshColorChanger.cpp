@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Errors.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tessera::core {

@@ -6,14 +6,16 @@
 // its short name ("PieceView"). The class's fields come from its FieldList.
 // A registration in a library's object file that nothing else references can be dropped by the
 // linker; such classes are also registered explicitly (Register<T>()) from their module's set-up.
+// Register<T> reads T's field list, so the file that registers T includes FieldList.h.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/TypeName.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 

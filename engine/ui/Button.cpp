@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
 
@@ -30,6 +31,10 @@ void Button::Click() {
     if (Interactable() && IsActiveAndEnabled()) {
         EventClick.Invoke();
     }
+}
+
+void Button::DeclareFields(FieldList<Button>& fields) {
+    fields.Include<Selectable>();
 }
 
 }  // namespace tessera::engine

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tessera::engine {
@@ -15,6 +16,10 @@ bool CanvasGroup::ObjectBlocksRaycasts(const SceneObject& object) {
         }
     }
     return true;
+}
+
+void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& fields) {
+    fields.Add("BlocksRaycasts", &CanvasGroup::BlocksRaycasts);
 }
 
 }  // namespace tessera::engine

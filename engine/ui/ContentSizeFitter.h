@@ -4,7 +4,7 @@
 // before the group on the same object lays the children out.
 #include "engine/runtime/EnumDescription.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {

@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/ui/BoxLayoutGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

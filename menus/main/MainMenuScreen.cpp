@@ -1,6 +1,7 @@
 #include "menus/main/MainMenuScreen.h"
 
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "platform/analytics/Analytics.h"

@@ -2,6 +2,7 @@
 
 #include "core/views/ViewType.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "menus/main/MainMenuScreen.h"
 
 namespace tessera::menus {

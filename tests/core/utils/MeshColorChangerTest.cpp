@@ -9,6 +9,7 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTemplate.h"

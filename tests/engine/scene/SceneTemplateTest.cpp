@@ -4,6 +4,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
