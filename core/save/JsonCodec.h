@@ -166,18 +166,18 @@ struct VectorComponents {
         }
         return object;
     }
+    // An object whose missing components keep their value and whose other keys are ignored.
     static void Read(const Json& json, T& value) {
-        if (!json.is_object()) {
-            ThrowJsonMismatch("an object", json);
-        }
-        for (std::size_t i = 0; i < N; ++i) {
-            if (auto it = json.find(Names[i]); it != json.end()) {
+        const auto fault = engine::JsonPrimitiveReader::Components(
+            json, std::string_view("xyzw", N), {}, [&](std::size_t i, const Json& component) {
                 try {
-                    JsonCodec<typename T::value_type>::Read(*it, value[static_cast<int>(i)]);
+                    JsonCodec<typename T::value_type>::Read(component, value[static_cast<int>(i)]);
                 } catch (const JsonReadError& error) {
                     throw error.Within(Names[i]);
                 }
-            }
+            });
+        if (fault) {
+            ThrowJsonMismatch("an object", json);
         }
     }
 };

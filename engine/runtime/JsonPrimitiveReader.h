@@ -1,13 +1,14 @@
 #pragma once
-// Reading single JSON values (true or false, whole numbers in a type's range, numbers, texts), as
-// the template reader and the saved-game codec both need them. It only says what was wrong with a
-// value (a JsonPrimitiveFault); each reader words its own message and names the place its own way
-// (a template path and field, a position in a saved record). Works with any nlohmann JSON type.
+// Reading single JSON values (true or false, whole numbers in a type's range, numbers, texts, the
+// components of a vector), as the template reader and the saved-game codec both need them. It only says what
+// was wrong with a value (a JsonPrimitiveFault); each reader words its own message and names the place its
+// own way (a template path and field, a position in a saved record). Works with any nlohmann JSON type.
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +18,17 @@ enum class JsonPrimitiveFault {
     WrongKind,   // not the kind of value asked for (a text for a number)
     Fractional,  // a number with a fraction where a whole number belongs
     OutOfRange,  // a whole number the type cannot hold
+};
+
+// What was wrong with the shape of a vector; the component it concerns, if one.
+struct JsonVectorFault {
+    enum class Kind {
+        WrongShape,        // not an object (nor a list where lists are taken), or a list of another length
+        UnknownComponent,  // a key that names no component
+        MissingComponent,  // a component left out where every one is required
+    };
+    Kind What = Kind::WrongShape;
+    std::string Component;
 };
 
 // A value read, or what was wrong with it.
@@ -104,6 +116,51 @@ public:
             return JsonPrimitiveFault::WrongKind;
         }
         return json.template get<std::string>();
+    }
+
+    // How a vector may be written: {"x": 1, "y": 2} always; [1, 2] too where lists are taken.
+    struct VectorForm {
+        bool TakesList = false;
+        bool RequiresEvery = false;
+        bool RefusesUnknown = false;
+    };
+
+    // Hands each component present to read(index, json) in the order of `names` (one letter per
+    // component, "xyz"); the reader of a component reports its own faults. Returns what was wrong
+    // with the vector's shape: a wrong kind, length or key before any component is read, a missing
+    // component when the components before it have been read.
+    template <class Json, class ReadComponent>
+    static std::optional<JsonVectorFault> Components(const Json& json, std::string_view names,
+                                                     VectorForm form, ReadComponent&& read) {
+        using Kind = JsonVectorFault::Kind;
+        if (json.is_array()) {
+            if (!form.TakesList || json.size() != names.size()) {
+                return JsonVectorFault{Kind::WrongShape, {}};
+            }
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                read(i, json[i]);
+            }
+            return std::nullopt;
+        }
+        if (!json.is_object()) {
+            return JsonVectorFault{Kind::WrongShape, {}};
+        }
+        if (form.RefusesUnknown) {
+            for (const auto& [key, component] : json.items()) {
+                if (key.size() != 1 || names.find(key[0]) == std::string_view::npos) {
+                    return JsonVectorFault{Kind::UnknownComponent, key};
+                }
+            }
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string key(1, names[i]);
+            if (auto it = json.find(key); it != json.end()) {
+                read(i, *it);
+            } else if (form.RequiresEvery) {
+                return JsonVectorFault{Kind::MissingComponent, key};
+            }
+        }
+        return std::nullopt;
     }
 
 private:
