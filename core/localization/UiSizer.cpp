@@ -2,7 +2,6 @@
 
 #include "core/di/AppKernel.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -37,5 +36,3 @@ void UiSizer::DeclareFields(engine::FieldList<UiSizer>& fields) {
 }
 
 }  // namespace tessera::core
-
-TESSERA_REGISTER_COMPONENT(tessera::core::UiSizer)

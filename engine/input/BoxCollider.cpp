@@ -2,11 +2,8 @@
 
 #include <glm/matrix.hpp>
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/Transform.h"
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::BoxCollider)
 
 namespace tessera::engine {
 

@@ -5,12 +5,9 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::MeshCollider)
 
 namespace tessera::engine {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
@@ -78,5 +77,3 @@ void MeshRenderer::Deactivated() {
 }
 
 }  // namespace tessera::engine
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::MeshRenderer)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -72,5 +71,3 @@ void SceneCamera::Deactivated() {
 }
 
 }  // namespace tessera::engine
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::SceneCamera)

@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
-
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(VerticalLayoutGroup)
-TESSERA_REGISTER_COMPONENT(HorizontalLayoutGroup)
 
 void BoxLayoutGroup::DeclareFields(FieldList<BoxLayoutGroup>& fields) {
     fields.Include<LayoutGroup>()

@@ -1,11 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
-
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Button)
 
 void Button::OnPointerDown(PointerEventData& eventData) {
     _clickPending = false;

@@ -9,7 +9,6 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
@@ -17,8 +16,6 @@
 #include "engine/ui/RectMask.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Canvas)
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -12,8 +11,6 @@
 #include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(GraphicRaycaster)
 
 namespace {
 

@@ -4,12 +4,9 @@
 #include <cmath>
 
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(GridLayoutGroup)
 
 void GridLayoutGroup::DeclareFields(FieldList<GridLayoutGroup>& fields) {
     fields.Include<LayoutGroup>()

@@ -3,12 +3,9 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Image)
 
 namespace {
 

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Slider)
 
 void Slider::DeclareFields(FieldList<Slider>& fields) {
     fields.Include<Selectable>()

@@ -4,7 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Shader.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -12,8 +11,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Text)
 
 namespace {
 

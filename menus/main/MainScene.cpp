@@ -1,7 +1,6 @@
 #include "menus/main/MainScene.h"
 
 #include "core/views/ViewType.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/FieldList.h"
 #include "menus/main/MainMenuScreen.h"
 
@@ -12,4 +11,3 @@ MainScene::MainScene() {
 }
 
 }  // namespace tessera::menus
-TESSERA_REGISTER_COMPONENT(tessera::menus::MainScene)

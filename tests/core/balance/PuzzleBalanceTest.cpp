@@ -8,7 +8,7 @@
 #include "core/save/JsonCodec.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::core {
 namespace {
@@ -38,7 +38,7 @@ protected:
     }
 
 private:
-    tests::TempDirectory _scratch;
+    tests::ScratchDirectory _scratch;
 };
 
 TEST_F(PuzzleBalanceTest, LoadsEveryListInResourceOrder) {
