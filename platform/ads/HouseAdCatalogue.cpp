@@ -86,11 +86,8 @@ HouseAdCreative ParseCreative(const json& item, const std::string& where) {
 }
 
 AdFormat ParseFormat(const std::string& name, const std::string& where) {
-    if (name == "Interstitial") {
-        return AdFormat::Interstitial;
-    }
-    if (name == "Rewarded") {
-        return AdFormat::Rewarded;
+    if (auto format = engine::EnumDescription<AdFormat>::FromName(name)) {
+        return *format;
     }
     Fault(where, "\"Format\" is \"" + name + "\", not Interstitial or Rewarded");
 }
