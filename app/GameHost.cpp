@@ -9,6 +9,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/CanvasRaycasters.h"

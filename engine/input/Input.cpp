@@ -223,7 +223,7 @@ void Input::Update() {
     }
     _processing.clear();
     FinishFrame();
-    if (_backPressed) {
+    if (BackPressed()) {
         EventBackPressed.Invoke();
     }
 }

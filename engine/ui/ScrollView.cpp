@@ -5,6 +5,7 @@
 
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 
