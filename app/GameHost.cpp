@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
+#include "platform/s3/S3Client.h"
 
 namespace tessera::app {
 
@@ -76,6 +77,8 @@ GameHost::GameHost(const CommandLine& options)
       _tweens(_loop),
       _input(_loop, &_window),
       _events(_loop, _input) {
+    // The storage client made at start-up needs libcurl: loaded while the loading screen draws.
+    platform::S3Client::LoadTransportInBackground();
     RegisterGameComponents(_componentTypes);
     _loop.Pacer().SetPresentWaitsForDisplay(_device.Context().VSync());
     _scene.Attach(_loop, &_resources);
