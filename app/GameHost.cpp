@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
+#include "puzzle/PuzzleComponents.h"
 
 namespace tessera::app {
 
@@ -20,9 +21,10 @@ constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
 }  // namespace
 
 void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
-    // The puzzle and content libraries have no template components yet.
+    // The content library has no template components yet.
     engine::RegisterComponents(types);
     core::RegisterComponents(types);
+    puzzle::RegisterComponents(types);
     menus::RegisterComponents(types);
     app::RegisterComponents(types);
 }

@@ -1,0 +1,12 @@
+#include "puzzle/PuzzleComponents.h"
+
+#include "engine/scene/ComponentTypeRegistry.h"
+#include "puzzle/board/PuzzleItemViewModel.h"
+
+namespace tessera::puzzle {
+
+void RegisterComponents(engine::ComponentTypeRegistry& types) {
+    types.Register<PuzzleItemViewModel>();
+}
+
+}  // namespace tessera::puzzle
