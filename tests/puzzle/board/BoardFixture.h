@@ -1,7 +1,7 @@
 #pragma once
 // The board's world for tests: the puzzle services over the shipped design data and meshes, the
 // object pool, the engine's and the puzzle's components, and a fixed-step main loop with real
-// input and the event system, the board camera's collider raycaster after the (absent) canvases.
+// input, tweens and the event system, the board camera's collider raycaster after the (absent) canvases.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/EngineComponents.h"
 #include "levels/LevelModel.h"
 #include "puzzle/PuzzleComponents.h"
@@ -61,6 +62,7 @@ protected:
     engine::ComponentTypeRegistry types;
     PuzzleKernelFixture puzzle;
     engine::MainLoop loop{LoopOptions()};
+    engine::TweenManager tweens{loop};
     engine::Scene scene;
     engine::Input input{loop};
     engine::EventSystem events{loop, input};
