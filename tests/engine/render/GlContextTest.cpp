@@ -7,6 +7,7 @@
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/Window.h"
+#include "tests/support/TestOutput.h"
 
 using namespace tessera::engine;
 
@@ -33,8 +34,7 @@ TEST(GlContextTest, HeadlessContextIsGlEs3AndReadsBackTheClearedColour) {
     EXPECT_EQ(at(10, 45)[0], 255);
     EXPECT_EQ(at(10, 45)[1], 0);
 
-    const auto file = std::filesystem::temp_directory_path() / "tessera-window-test.png";
+    const auto file = tessera::tests::TestOutputFile("window-cleared.png");
     Screenshot::Capture(device, file);
     EXPECT_GT(std::filesystem::file_size(file), 8u);
-    std::filesystem::remove(file);
 }

@@ -6,19 +6,20 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
 #include "engine/ui/DebugOverlay.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
+using tessera::tests::FramePixels;
 
 namespace {
-// Counts pixels of the top-left corner that differ from the cleared colour.
+// Counts pixels of the top-left corner (200 x 60) that differ from the cleared colour.
 int DrawnPixelsTopLeft(GlRenderDevice& device) {
-    const int width = device.Context().TargetWindow().Width();
-    const auto pixels = device.ReadPixels();
+    const auto pixels = FramePixels::Read(device);
     int drawn = 0;
-    for (int y = 0; y < 60; ++y) {
+    for (int y = pixels.Height() - 60; y < pixels.Height(); ++y) {
         for (int x = 0; x < 200; ++x) {
-            const auto* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-            drawn += (p[0] != 0 || p[1] != 0 || p[2] != 255) ? 1 : 0;
+            drawn += pixels.ColorAt(x, y) != FramePixels::Rgb{0, 0, 255} ? 1 : 0;
         }
     }
     return drawn;
@@ -26,9 +27,7 @@ int DrawnPixelsTopLeft(GlRenderDevice& device) {
 }  // namespace
 
 TEST(DebugOverlayTest, DrawsOnlyWhileVisibleAndShowsAddedLines) {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    MainLoop loop(options);
+    MainLoop loop(tessera::tests::FixedSteps());
     WindowOptions windowOptions;
     windowOptions.Width = 320;
     windowOptions.Height = 200;
