@@ -24,6 +24,7 @@
 #include "levels/LevelModel.h"
 #include "puzzle/PuzzleComponents.h"
 #include "tests/puzzle/PuzzleKernelFixture.h"
+#include "tests/support/TestLoop.h"
 
 namespace tessera::puzzle::tests {
 
@@ -45,12 +46,6 @@ protected:
     }
     ~BoardFixture() override { events.RemoveRaycaster(raycaster); }
 
-    static engine::MainLoopOptions LoopOptions() {
-        engine::MainLoopOptions options;
-        options.FixedFrameStep = FrameStep;
-        return options;
-    }
-
     // A level of this grid at Easy.
     levels::LevelModel& Level(int columns, int rows) {
         def.Id = "board-test";
@@ -61,7 +56,7 @@ protected:
 
     engine::ComponentTypeRegistry types;
     PuzzleKernelFixture puzzle;
-    engine::MainLoop loop{LoopOptions()};
+    engine::MainLoop loop{tessera::tests::FixedSteps(FrameStep)};
     engine::TweenManager tweens{loop};
     engine::Scene scene;
     engine::Input input{loop};
