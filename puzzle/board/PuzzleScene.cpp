@@ -115,7 +115,8 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
             _cameraRegistrateDisposer = _stackCameraController->Registrate(_cameraController->Camera(), 0);
         }
         const core::PuzzleState* saved =
-            _puzzleSaveService ? _puzzleSaveService->Find(puzzleModel.LevelModel(), puzzleModel.Difficult) : nullptr;
+            _puzzleSaveService ? _puzzleSaveService->Find(puzzleModel.LevelModel(), puzzleModel.Difficult)
+                               : nullptr;
         if (saved != nullptr && saved->PuzzleStructItem && saved->PuzzleStructItem->ItemPresets) {
             puzzleModel.Struct = *saved->PuzzleStructItem;
         }
@@ -132,7 +133,8 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
             _puzzleScreen->SetNextButton(false);
         }
         _preview->Object().SetActive(true);
-        _preview->Material().SetTexture(BaseMapId, _puzzleSprite != nullptr ? _puzzleSprite->GetTexture() : nullptr);
+        _preview->Material().SetTexture(BaseMapId,
+                                        _puzzleSprite != nullptr ? _puzzleSprite->GetTexture() : nullptr);
         PieceContainer().Object().SetActive(true);
         _puzzlePositionController.SetPuzzle(&puzzleModel);
         SetupCamera();
@@ -181,7 +183,8 @@ void PuzzleScene::SetPreviewSize(Vector2 size) {
 }
 
 PuzzleItemViewModel& PuzzleScene::AddPiece(const PuzzleStructItem& item, const PuzzleModel& puzzleModel) {
-    const Vector2 size(static_cast<float>(puzzleModel.Struct.Size.x), static_cast<float>(puzzleModel.Struct.Size.y));
+    const Vector2 size(static_cast<float>(puzzleModel.Struct.Size.x),
+                       static_cast<float>(puzzleModel.Struct.Size.y));
     return *_puzzleItems.Add(std::make_unique<PuzzleItemModel>(item, size, _puzzleSprite));
 }
 
@@ -211,13 +214,16 @@ std::vector<PuzzleItemState> PuzzleScene::ValidStates(const core::PuzzleState& s
     } else {
         for (const PuzzleItemState& state : *saved.ItemStates) {
             if (std::find(cells.begin(), cells.end(), state.Key) == cells.end()) {
-                engine::Log::Warning("PuzzleScene::Restore(): dropped a saved piece of no cell of the puzzle: " +
-                                     Describe(state.Key));
+                engine::Log::Warning(
+                    "PuzzleScene::Restore(): dropped a saved piece of no cell of the puzzle: " +
+                    Describe(state.Key));
             } else if (!IsCondition(state.Condition)) {
                 engine::Log::Warning("PuzzleScene::Restore(): dropped a saved piece with condition " +
-                                     std::to_string(static_cast<int>(state.Condition)) + ": " + Describe(state.Key));
+                                     std::to_string(static_cast<int>(state.Condition)) + ": " +
+                                     Describe(state.Key));
             } else if (!seen.insert(state.Key).second) {
-                engine::Log::Warning("PuzzleScene::Restore(): dropped a second saved state of " + Describe(state.Key));
+                engine::Log::Warning("PuzzleScene::Restore(): dropped a second saved state of " +
+                                     Describe(state.Key));
             } else {
                 valid.push_back(state);
             }
@@ -258,7 +264,8 @@ void PuzzleScene::Restore(const core::PuzzleState& saved, PuzzleModel& puzzleMod
                 piece.OnPlace = false;
                 piece.ToScene();
                 if (_puzzleScreen != nullptr) {
-                    const Vector3 viewport = _cameraController->Camera().WorldToViewportPoint(transform.Position());
+                    const Vector3 viewport =
+                        _cameraController->Camera().WorldToViewportPoint(transform.Position());
                     _puzzleScreen->TryAddToBuffer(piece, Vector2(viewport));
                 }
                 break;
@@ -340,7 +347,8 @@ engine::Task<> PuzzleScene::ScatterPuzzle(std::uint64_t puzzle, engine::Cancella
     TryShowRateScreen();
 }
 
-engine::Task<> PuzzleScene::SingeMove(PuzzleItemViewModel& piece, Vector2 extent, engine::CancellationToken token) {
+engine::Task<> PuzzleScene::SingeMove(PuzzleItemViewModel& piece, Vector2 extent,
+                                      engine::CancellationToken token) {
     co_await engine::WaitSeconds(_showDelay);
     token.ThrowIfCancellationRequested();
     piece.OnPlace = false;
@@ -352,7 +360,9 @@ engine::Task<> PuzzleScene::SingeMove(PuzzleItemViewModel& piece, Vector2 extent
     engine::Transform& transform = piece.GetTransform();
     Vector3 start = transform.LocalPosition();
     co_await core::ExecuteUtils::DeltaUpdate(
-        [&transform, start, randomPoint](float t) { transform.SetLocalPosition(glm::mix(start, randomPoint, t)); },
+        [&transform, start, randomPoint](float t) {
+            transform.SetLocalPosition(glm::mix(start, randomPoint, t));
+        },
         _randomPositionMoveDuration, token);
     if (_puzzleScreen == nullptr) {
         // No panel to fly to: the piece stays loose where the scatter left it.
@@ -361,7 +371,9 @@ engine::Task<> PuzzleScene::SingeMove(PuzzleItemViewModel& piece, Vector2 extent
     start = transform.LocalPosition();
     const Vector3 bufferPoint{2.0f * extent.x, extent.y, 0.0f};
     co_await core::ExecuteUtils::DeltaUpdate(
-        [&transform, start, bufferPoint](float t) { transform.SetLocalPosition(glm::mix(start, bufferPoint, t)); },
+        [&transform, start, bufferPoint](float t) {
+            transform.SetLocalPosition(glm::mix(start, bufferPoint, t));
+        },
         _bufferMoveDuration, token);
     token.ThrowIfCancellationRequested();
     _puzzleScreen->AddPuzzleToBuffer(piece, true);
@@ -447,9 +459,8 @@ void PuzzleScene::CleanUp() {
 }
 
 void PuzzleScene::OnPuzzleItemCreate(PuzzleItemViewModel* piece) {
-    piece->EventOnBeginDrag.Add([this](PuzzleItemViewModel* p, engine::PointerEventData& e) {
-        PuzzleItemOnEventOnBeginDrag(p, e);
-    });
+    piece->EventOnBeginDrag.Add(
+        [this](PuzzleItemViewModel* p, engine::PointerEventData& e) { PuzzleItemOnEventOnBeginDrag(p, e); });
     piece->EventOnDrag.Add(
         [this](PuzzleItemViewModel* p, engine::PointerEventData& e) { PuzzleItemOnEventOnDrag(p, e); });
     piece->EventOnEndDrag.Add(
@@ -483,13 +494,14 @@ void PuzzleScene::PuzzleItemOnEventOnDrag(PuzzleItemViewModel* piece, engine::Po
     piece->GetTransform().SetLocalPosition(GetItemPosition(*piece, eventData));
 }
 
-void PuzzleScene::PuzzleItemOnEventOnEndDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData) {
+void PuzzleScene::PuzzleItemOnEventOnEndDrag(PuzzleItemViewModel* piece,
+                                             engine::PointerEventData& eventData) {
     if (piece != _dragPiece) {
         return;
     }
     _dragPiece = nullptr;
-    const Vector3 viewport = _cameraController->Camera().ScreenToViewportPoint(
-        {eventData.Position.x, eventData.Position.y, 0.0f});
+    const Vector3 viewport =
+        _cameraController->Camera().ScreenToViewportPoint({eventData.Position.x, eventData.Position.y, 0.0f});
     if (_puzzleScreen != nullptr && _puzzleScreen->TryAddToBuffer(*piece, Vector2(viewport))) {
         EndDrag();
         _saveDue = true;
@@ -503,7 +515,8 @@ void PuzzleScene::PuzzleItemOnEventOnEndDrag(PuzzleItemViewModel* piece, engine:
     CheckFinish();
 }
 
-Vector3 PuzzleScene::GetItemPosition(const PuzzleItemViewModel& piece, const engine::PointerEventData& eventData) const {
+Vector3 PuzzleScene::GetItemPosition(const PuzzleItemViewModel& piece,
+                                     const engine::PointerEventData& eventData) const {
     return piece.GetTransform().LocalPosition() + _cameraController->FromScreenToScene(eventData.Delta);
 }
 
@@ -520,7 +533,8 @@ engine::Task<> PuzzleScene::MovableStateFalse() {
 
 bool PuzzleScene::TryPlace(PuzzleItemViewModel& piece, Vector3 target) {
     Vector3 cell;
-    if (!_puzzlePositionController.TryMagnetizationToPlace(*piece.Model(), {target.x, target.y, 0.0f}, cell)) {
+    if (!_puzzlePositionController.TryMagnetizationToPlace(*piece.Model(), {target.x, target.y, 0.0f},
+                                                           cell)) {
         return false;
     }
     OnItemPlace(piece, cell);
@@ -533,7 +547,8 @@ void PuzzleScene::OnItemPlace(PuzzleItemViewModel& piece, Vector3 position) {
     piece.GetTransform().SetAsLastSibling();
     engine::Transform* transform = &piece.GetTransform();
     engine::Tweens::To([transform] { return transform->LocalPosition(); },
-                       [transform](Vector3 p) { transform->SetLocalPosition(p); }, position, _placeMoveDuration)
+                       [transform](Vector3 p) { transform->SetLocalPosition(p); }, position,
+                       _placeMoveDuration)
         .SetTarget(transform);
 }
 
@@ -547,7 +562,8 @@ void PuzzleScene::ItemToScene(PuzzleItemViewModel& piece, Vector2 viewportPoint)
 }
 
 void PuzzleScene::ItemPositionToScreen(PuzzleItemViewModel& piece, Vector2 viewportPoint, bool magnetize) {
-    const Vector3 world = _cameraController->Camera().ViewportToWorldPoint({viewportPoint.x, viewportPoint.y, 0.0f});
+    const Vector3 world =
+        _cameraController->Camera().ViewportToWorldPoint({viewportPoint.x, viewportPoint.y, 0.0f});
     Vector3 target = PieceContainer().InverseTransformPoint({world.x, world.y, 0.0f});
     target.z = piece.GetTransform().LocalPosition().z;
     if (magnetize) {

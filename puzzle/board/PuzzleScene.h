@@ -92,7 +92,9 @@ public:
 
     // Durations, in seconds (template-set).
     float ShowDelay() const { return _showDelay; }
-    float ScatterDuration() const { return _showDelay + _randomPositionMoveDuration + _bufferMoveDuration + 0.1f; }
+    float ScatterDuration() const {
+        return _showDelay + _randomPositionMoveDuration + _bufferMoveDuration + 0.1f;
+    }
     // Drops that change the board save it again after at most this long.
     static constexpr double AutoSaveInterval = 1.0;
 
@@ -110,14 +112,16 @@ private:
     void SetPreviewSize(engine::Vector2 size);
     void CreatePuzzleItems(PuzzleModel& puzzleModel);
     void Restore(const core::PuzzleState& saved, PuzzleModel& puzzleModel);
-    std::vector<core::PuzzleItemState> ValidStates(const core::PuzzleState& saved, const PuzzleModel& puzzleModel) const;
+    std::vector<core::PuzzleItemState> ValidStates(const core::PuzzleState& saved,
+                                                   const PuzzleModel& puzzleModel) const;
     PuzzleItemViewModel& AddPiece(const PuzzleStructItem& item, const PuzzleModel& puzzleModel);
     // Without a side panel a piece that would wait there lies loose at a random point instead.
     void ToBuffer(PuzzleItemViewModel& piece);
     engine::Vector3 RandomBoardPoint() const;
 
     engine::Task<> ScatterPuzzle(std::uint64_t puzzle, engine::CancellationToken token);
-    engine::Task<> SingeMove(PuzzleItemViewModel& piece, engine::Vector2 extent, engine::CancellationToken token);
+    engine::Task<> SingeMove(PuzzleItemViewModel& piece, engine::Vector2 extent,
+                             engine::CancellationToken token);
     void TryShowRateScreen();
 
     void OnPuzzleItemCreate(PuzzleItemViewModel* piece);
@@ -125,7 +129,8 @@ private:
     void PuzzleItemOnEventOnBeginDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
     void PuzzleItemOnEventOnDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
     void PuzzleItemOnEventOnEndDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
-    engine::Vector3 GetItemPosition(const PuzzleItemViewModel& piece, const engine::PointerEventData& eventData) const;
+    engine::Vector3 GetItemPosition(const PuzzleItemViewModel& piece,
+                                    const engine::PointerEventData& eventData) const;
     void EndDrag();
     void OnItemPlace(PuzzleItemViewModel& piece, engine::Vector3 position);
     // Snaps when the drop point's x and y lie near the cell: the z of a loose piece only says

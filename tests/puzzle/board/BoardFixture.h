@@ -32,7 +32,8 @@ class BoardFixture : public ::testing::Test {
 protected:
     static constexpr float FrameStep = 1.0f / 60.0f;
 
-    BoardFixture() {
+    // withTestCamera: the fixture's own camera raycasts the board (tests of single components).
+    explicit BoardFixture(bool withTestCamera = true) : _withTestCamera(withTestCamera) {
         engine::RegisterComponents(types);
         core::RegisterComponents(types);
         puzzle::RegisterComponents(types);
@@ -40,11 +41,17 @@ protected:
         puzzle.Container().BindStageSingle<core::SceneObjectManager>();
         puzzle.Container().BindSingle<core::SceneObjectPool>();
         scene.Attach(loop, &puzzle.Cache);
-        events.AddRaycaster(raycaster);
+        if (_withTestCamera) {
+            events.AddRaycaster(raycaster);
+        }
         camera.Position = {0.0f, 0.0f, -10.0f};
         camera.OrthographicSize = 5.0f;
     }
-    ~BoardFixture() override { events.RemoveRaycaster(raycaster); }
+    ~BoardFixture() override {
+        if (_withTestCamera) {
+            events.RemoveRaycaster(raycaster);
+        }
+    }
 
     // A level of this grid at Easy.
     levels::LevelModel& Level(int columns, int rows) {
@@ -69,6 +76,9 @@ protected:
     core::LevelDef def;
     core::LevelState state{"board-test", false, false};
     levels::LevelModel level{def, &state};
+
+private:
+    bool _withTestCamera;
 };
 
 }  // namespace tessera::puzzle::tests
