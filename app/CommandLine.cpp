@@ -30,6 +30,8 @@ std::string CommandLine::Usage() {
            "  --size WxH           window size (default 1280x720)\n"
            "  --seed N             seed the random generator (repeatable runs)\n"
            "  --debug-overlay      show frame time, draw calls and touches (F3 toggles)\n"
+           "  --play CAT/IMAGE     start straight into that level's puzzle (resuming its save)\n"
+           "  --difficulty D       the puzzle's difficulty for --play: Easy (default), Medium, Hard\n"
            "Environment: TESSERA_HEADLESS=1, TESSERA_DATA_DIR, TESSERA_SETTINGS, TESSERA_RESOURCES.\n";
 }
 
@@ -64,6 +66,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             result.FixedStep = ParseNumber<float>(arg, value());
             if (!(*result.FixedStep > 0.0f)) {
                 throw std::invalid_argument("--fixed-step must be above 0");
+            }
+        } else if (arg == "--play") {
+            result.Play = value();
+            if (result.Play->find('/') == std::string::npos) {
+                throw std::invalid_argument("--play needs CATEGORY/IMAGE, not '" + *result.Play + "'");
+            }
+        } else if (arg == "--difficulty") {
+            result.Difficulty = value();
+            if (result.Difficulty != "Easy" && result.Difficulty != "Medium" && result.Difficulty != "Hard") {
+                throw std::invalid_argument("--difficulty is Easy, Medium or Hard, not '" +
+                                            result.Difficulty + "'");
             }
         } else if (arg == "--seed") {
             result.Seed = ParseNumber<unsigned long long>(arg, value());

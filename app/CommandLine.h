@@ -17,6 +17,9 @@ struct CommandLine {
     std::optional<long long> Frames;
     std::optional<float> FixedStep;
     std::optional<unsigned long long> Seed;
+    // --play CATEGORY/IMAGE [--difficulty Easy|Medium|Hard]: straight into that puzzle.
+    std::optional<std::string> Play;
+    std::string Difficulty = "Easy";
     int Width = 1280;
     int Height = 720;
 

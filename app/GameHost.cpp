@@ -3,6 +3,7 @@
 #include "app/AppComponents.h"
 #include "app/PuzzleApp.h"
 #include "core/CoreComponents.h"
+#include "core/save/PuzzleModelJson.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
@@ -18,6 +19,16 @@ namespace tessera::app {
 
 namespace {
 constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
+
+// The command line checked the name already.
+puzzle::Difficult DifficultyOf(const std::string& name) {
+    for (const auto& [known, value] : core::JsonEnum<puzzle::Difficult>::Names) {
+        if (name == known) {
+            return value;
+        }
+    }
+    return puzzle::Difficult::Easy;
+}
 }  // namespace
 
 void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
@@ -99,6 +110,9 @@ void GameHost::Boot() {
                                          " has no App object with a PuzzleApp");
     }
     _app = appObject->GetComponent<PuzzleApp>();
+    if (_options.Play) {
+        _app->PlayOnStart = PuzzleApp::PlayRequest{*_options.Play, DifficultyOf(_options.Difficulty)};
+    }
     appObject->SetActive(true);
 }
 
