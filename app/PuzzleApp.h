@@ -33,6 +33,9 @@ public:
     engine::SceneObject* LoadingScreen = nullptr;
     // The connection notice's look, copied under the main canvas at its start-up step.
     engine::TemplateHandle ConnectionNotifyerBlueprint;
+    // The banner saying that progress can't be saved, copied under the main canvas once the main
+    // scene is up, in a run whose preference file can't be used.
+    engine::TemplateHandle ProgressNotSavedBlueprint;
     core::UiService& GetUiService() { return _uiService; }
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
 
@@ -51,6 +54,7 @@ private:
     void BindConnectionNotifyer(core::DiContainer& container);
     void BindStackCameraController(core::DiContainer& container);
     void StartPlay(core::DiContainer& container, const PlayRequest& request);
+    void ShowProgressNotSavedIfNeeded();
 
     core::Inject<core::SceneManager> _sceneManager;
     std::unique_ptr<content::Disposer> _uiCameraRegistration;
