@@ -9,7 +9,8 @@ using tessera::app::CommandLine;
 TEST(CommandLineTest, ReadsEveryOption) {
     const CommandLine line =
         CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--frames", "12", "--screenshot", "out.png",
-                            "--fixed-step", "0.02", "--size", "800x600", "--seed", "5"});
+                            "--fixed-step", "0.02", "--size", "800x600", "--seed", "5", "--play",
+                            "Nature/nature_01", "--difficulty", "Hard"});
     EXPECT_TRUE(line.Headless);
     EXPECT_EQ(line.DataDir->string(), "/tmp/d");
     EXPECT_EQ(*line.Frames, 12);
@@ -18,6 +19,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line.Width, 800);
     EXPECT_EQ(line.Height, 600);
     EXPECT_EQ(*line.Seed, 5u);
+    EXPECT_EQ(*line.Play, "Nature/nature_01");
+    EXPECT_EQ(line.Difficulty, "Hard");
+    EXPECT_EQ(CommandLine::Parse({}).Difficulty, "Easy");
 }
 
 TEST(CommandLineTest, RefusesBadInputWithAMessage) {
@@ -26,6 +30,9 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
                                                                   {"--frames", "-1"},
                                                                   {"--size", "800"},
                                                                   {"--fixed-step", "0"},
+                                                                  {"--play", "nature_01"},
+                                                                  {"--play"},
+                                                                  {"--difficulty", "hard"},
                                                                   {"--wat"}}) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
     }

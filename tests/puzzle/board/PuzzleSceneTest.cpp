@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Scheduler.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/puzzle/board/BoardSceneFixture.h"
@@ -408,6 +409,78 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+
+// The services around the completion, recording the order in which the board calls them; an
+// advertisement stays open until the test closes it.
+class RecordingServices : public IPuzzleSceneServices {
+public:
+    engine::Task<> TryShowRewardVideo(Difficult, engine::CancellationToken) override {
+        Calls.push_back("ad");
+        if (!AdDue) {
+            co_return;
+        }
+        while (!AdClosed) {
+            co_await engine::NextFrame{};
+        }
+        Calls.push_back("ad closed");
+    }
+    bool RatePromptDue() const override { return false; }
+    void ShowRateScreen() override { Calls.push_back("rate"); }
+    void LogLevelComplete(const std::string& levelId, const std::string& difficult) override {
+        Calls.push_back("log " + levelId + " " + difficult);
+    }
+    void ShowCompleteScreen() override { Calls.push_back("overlay"); }
+    void PlayCompletionSound() override { Calls.push_back("sound"); }
+
+    bool AdDue = false;
+    bool AdClosed = false;
+    std::vector<std::string> Calls;
+};
+
+TEST_F(PuzzleSceneTest, CompletionRunsItsStepsInOrderAfterAnAdvertisementThatIsDue) {
+    for (bool adDue : {false, true}) {
+        SCOPED_TRACE(adDue ? "an advertisement is due" : "no advertisement");
+        levels::LevelModel& shown = PublishedLevel(2, 2);
+        PuzzleModel probe(shown, Difficult::Easy);
+        const auto& cells = *probe.Struct.ItemPresets;
+        SaveRecord(probe, {{cells[0], Vector3(0.0f), PuzzleItemStateCondition::Placed, 0},
+                           {cells[1], Vector3(0.0f), PuzzleItemStateCondition::Placed, 1},
+                           {cells[2], Vector3(0.0f), PuzzleItemStateCondition::Placed, 2},
+                           {cells[3], Vector3(0.0f), PuzzleItemStateCondition::Buffer, 0}});
+        RecordingServices services;
+        services.AdDue = adDue;
+        board->SetServices(&services);
+        std::vector<std::string>& calls = services.Calls;
+        board->EventPuzzleComplete.Clear();
+        board->EventPuzzleComplete.Add([&] { calls.push_back("level passed"); });
+        ShowPuzzle(shown);
+        PuzzleItemViewModel& last = *panel->Pieces[0];
+        panel->Take(last);
+        const Vector3 cell = board->PieceContainer().TransformPoint(CellOf(last));
+        const Vector2 viewport(board->CameraController().Camera().WorldToViewportPoint(cell));
+        board->ItemToScene(last, viewport);
+        board->ItemPositionToScreen(last, viewport, true);
+
+        const std::vector<std::string> rest{"log board-test Easy", "overlay", "sound", "level passed"};
+        if (adDue) {
+            RunSeconds(0.5);
+            EXPECT_EQ(calls, std::vector<std::string>{"ad"}) << "nothing else until the advertisement closes";
+            EXPECT_NE(saves->Find(shown, Difficult::Easy), nullptr);
+            services.AdClosed = true;
+        }
+        RunSeconds(0.1);
+        std::vector<std::string> expected{"ad"};
+        if (adDue) {
+            expected.emplace_back("ad closed");
+        }
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(saves->Find(shown, Difficult::Easy), nullptr) << "the record is dropped before the log";
+        board->SetServices(nullptr);
+        board->CleanUp();
+    }
 }
 
 }  // namespace
