@@ -411,7 +411,6 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
     EXPECT_TRUE(found);
 }
 
-
 // The services around the completion, recording the order in which the board calls them; an
 // advertisement stays open until the test closes it.
 class RecordingServices : public IPuzzleSceneServices {
