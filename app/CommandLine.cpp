@@ -3,6 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/runtime/EnumDescription.h"
+#include "puzzle/model/Difficult.h"
+
 namespace tessera::app {
 
 namespace {

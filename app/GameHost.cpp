@@ -3,18 +3,20 @@
 #include "app/AppComponents.h"
 #include "app/PuzzleApp.h"
 #include "core/CoreComponents.h"
-#include "core/save/PuzzleModelJson.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
 #include "puzzle/PuzzleComponents.h"
+#include "puzzle/model/Difficult.h"
 
 namespace tessera::app {
 
@@ -23,12 +25,7 @@ constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
 
 // The command line checked the name already.
 puzzle::Difficult DifficultyOf(const std::string& name) {
-    for (const auto& [known, value] : core::JsonEnum<puzzle::Difficult>::Names) {
-        if (name == known) {
-            return value;
-        }
-    }
-    return puzzle::Difficult::Easy;
+    return engine::EnumDescription<puzzle::Difficult>::FromName(name).value_or(puzzle::Difficult::Easy);
 }
 }  // namespace
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "core/async/ExecuteUtils.h"
-#include "core/save/PuzzleModelJson.h"
 #include "core/views/ViewType.h"
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
@@ -29,15 +29,6 @@ using engine::Vector3;
 namespace {
 
 const int BaseMapId = engine::Shader::PropertyToId("_BaseMap");
-
-std::string DifficultName(Difficult difficult) {
-    for (const auto& [name, value] : core::JsonEnum<Difficult>::Names) {
-        if (value == difficult) {
-            return name;
-        }
-    }
-    return std::to_string(static_cast<int>(difficult));
-}
 
 std::string Describe(const PuzzleStructItem& item) {
     return "cell (" + std::to_string(item.Position.x) + ", " + std::to_string(item.Position.y) + ") shape " +
@@ -593,7 +584,8 @@ engine::Task<> PuzzleScene::OnPuzzleComplete(std::uint64_t puzzle, engine::Cance
         _puzzleSaveService->PuzzleComplete(puzzleModel);
     }
     if (_services != nullptr) {
-        _services->LogLevelComplete(puzzleModel.LevelModel().Def().Id, DifficultName(puzzleModel.Difficult));
+        _services->LogLevelComplete(puzzleModel.LevelModel().Def().Id,
+                                    engine::EnumDescription<Difficult>::NameOrNumber(puzzleModel.Difficult));
         _services->ShowCompleteScreen();
         _services->PlayCompletionSound();
     }
