@@ -109,7 +109,11 @@ void GameHost::Boot() {
     }
     _app = appObject->GetComponent<PuzzleApp>();
     if (_options.Play) {
-        _app->PlayOnStart = PuzzleApp::PlayRequest{*_options.Play, DifficultyOf(_options.Difficulty)};
+        _app->PlayOnStart =
+            PuzzleApp::PlayRequest{*_options.Play, DifficultyOf(_options.Difficulty), std::nullopt};
+        if (_options.Grid) {
+            _app->PlayOnStart->Grid = engine::Vector2Int(_options.Grid->first, _options.Grid->second);
+        }
     }
     appObject->SetActive(true);
 }

@@ -8,8 +8,8 @@
 #include "core/localization/LocalizationService.h"
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
-#include "engine/render/SceneCamera.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/FieldList.h"
@@ -101,7 +101,9 @@ void PuzzleApp::StartPlay(core::DiContainer& container, const PlayRequest& reque
         engine::Log::Error("--play: no level " + request.Level + " in the design data; the menu stays");
         return;
     }
-    _playedPuzzle = std::make_unique<puzzle::PuzzleModel>(*found, request.Difficult);
+    _playedPuzzle = request.Grid
+                        ? std::make_unique<puzzle::PuzzleModel>(*found, request.Difficult, *request.Grid)
+                        : std::make_unique<puzzle::PuzzleModel>(*found, request.Difficult);
     _sceneManager->Get<puzzle::PuzzleScene>().Show(*_playedPuzzle).Detach();
 }
 
@@ -125,12 +127,15 @@ void PuzzleApp::ShowProgressNotSavedIfNeeded() {
         return;
     }
     if (!ProgressNotSavedBlueprint || _uiService.MainCanvas() == nullptr) {
-        throw engine::MissingObjectError("PuzzleApp: the unsaved-progress banner or the main canvas is not set");
+        throw engine::MissingObjectError(
+            "PuzzleApp: the unsaved-progress banner or the main canvas is not set");
     }
-    engine::SceneObject& banner = ProgressNotSavedBlueprint->Instantiate(&_uiService.MainCanvas()->GetTransform());
+    engine::SceneObject& banner =
+        ProgressNotSavedBlueprint->Instantiate(&_uiService.MainCanvas()->GetTransform());
     auto* notice = banner.GetComponent<menus::ProgressNotSavedNotice>();
     if (notice == nullptr) {
-        throw engine::MissingObjectError("PuzzleApp: the unsaved-progress banner's template has no ProgressNotSavedNotice");
+        throw engine::MissingObjectError(
+            "PuzzleApp: the unsaved-progress banner's template has no ProgressNotSavedNotice");
     }
     notice->Show(store.UnsavedReason());
 }

@@ -44,6 +44,7 @@ public:
     struct PlayRequest {
         std::string Level;
         puzzle::Difficult Difficult = puzzle::Difficult::Easy;
+        std::optional<engine::Vector2Int> Grid;
     };
     std::optional<PlayRequest> PlayOnStart;
 

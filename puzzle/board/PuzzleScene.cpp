@@ -105,9 +105,7 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         if (!_cameraRegistrateDisposer && _stackCameraController) {
             _cameraRegistrateDisposer = _stackCameraController->Registrate(_cameraController->Camera(), 0);
         }
-        const core::PuzzleState* saved =
-            _puzzleSaveService ? _puzzleSaveService->Find(puzzleModel.LevelModel(), puzzleModel.Difficult)
-                               : nullptr;
+        const core::PuzzleState* saved = _puzzleSaveService ? _puzzleSaveService->Find(puzzleModel) : nullptr;
         if (saved != nullptr && saved->PuzzleStructItem && saved->PuzzleStructItem->ItemPresets) {
             puzzleModel.Struct = *saved->PuzzleStructItem;
         }
@@ -381,7 +379,7 @@ void PuzzleScene::Save() {
         return;
     }
     auto record = std::make_unique<core::PuzzleState>();
-    record->Id = core::PuzzleSaveKey{_puzzleModel->Difficult, _puzzleModel->LevelModel().Def().Id};
+    record->Id = core::PuzzleSaveKey{_puzzleModel->Difficult, _puzzleModel->SaveId()};
     record->PuzzleStructItem = _puzzleModel->Struct;
     record->ItemStates.emplace();
     for (PuzzleItemViewModel* piece : _puzzleItems) {

@@ -482,5 +482,26 @@ TEST_F(PuzzleSceneTest, CompletionRunsItsStepsInOrderAfterAnAdvertisementThatIsD
     }
 }
 
+// A puzzle of a given grid is saved apart: the same grid resumes it, the level's own save stays.
+TEST_F(PuzzleSceneTest, AGivenGridSavesUnderItsOwnKeyAndNeverOverTheLevelsSave) {
+    levels::LevelModel& shown = PublishedLevel(2, 2);
+    models.push_back(std::make_unique<PuzzleModel>(shown, Difficult::Easy, engine::Vector2Int(5, 3)));
+    PuzzleModel& gridded = *models.back();
+    EXPECT_EQ(gridded.Struct.Size, engine::Vector2Int(5, 3));
+    board->SetSidePanel(panel.get());
+    showTask = board->Show(gridded);
+    ::tessera::tests::RunUntil(loop, [&] { return board->PuzzleSprite() != nullptr; },
+                               {.MaxFrames = 100000, .WaitForWorkers = true});
+    RunSeconds(2.1);
+    board->Save();
+
+    EXPECT_EQ(saves->Find(shown, Difficult::Easy), nullptr) << "the level's own save is not touched";
+    PuzzleModel again(shown, Difficult::Easy, engine::Vector2Int(5, 3));
+    const core::PuzzleState* record = saves->Find(again);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Id->Id, "board-test@5x3");
+    EXPECT_EQ(record->ItemStates->size(), 15u);
+}
+
 }  // namespace
 }  // namespace tessera::puzzle::tests
