@@ -247,7 +247,7 @@ void Input::Update() {
     }
     _processing.clear();
     FinishFrame();
-    if (_backPressed) {
+    if (BackPressed()) {
         EventBackPressed.Invoke();
     }
 }

@@ -57,17 +57,27 @@ public:
     Vector2 PointerPosition() const { return _pointerPosition; }
     // A mouse has been seen (desktop): hovering is meaningful.
     bool MousePresent() const { return _mousePresent; }
-    // Wheel steps this frame, positive to zoom in.
-    float ZoomDelta() const { return _zoomDelta; }
-    // The right or middle mouse button is held (it pans the view; it is no finger).
-    bool PanButtonHeld() const { return _panButtons > 0; }
+    // Wheel steps this frame, positive to zoom in (none while the input is captured).
+    float ZoomDelta() const { return Captured() ? 0.0f : _zoomDelta; }
+    // The right or middle mouse button is held (it pans the view; it is no finger); never while
+    // the input is captured.
+    bool PanButtonHeld() const { return !Captured() && _panButtons > 0; }
     // How far the pointer moved this frame while a pan button was held, in pixels.
-    Vector2 PanDelta() const { return _panDelta; }
-    // +/- or an arrow key is held.
-    bool KeyHeld(InputKey key) const { return _keysHeld[static_cast<int>(key)]; }
-    // Escape or the back key went down this frame.
-    bool BackPressed() const { return _backPressed; }
+    Vector2 PanDelta() const { return Captured() ? Vector2(0.0f) : _panDelta; }
+    // +/- or an arrow key is held (never while the input is captured).
+    bool KeyHeld(InputKey key) const { return !Captured() && _keysHeld[static_cast<int>(key)]; }
+    // Escape or the back key went down this frame (never while the input is captured).
+    bool BackPressed() const { return !Captured() && _backPressed; }
+    // Raised in the input phase when BackPressed() is true.
     Event<> EventBackPressed;
+
+    // Something over the whole screen (an ad) takes the input: while any capture is held, nothing
+    // under it hears the wheel or back, and code that reads touches itself (gestures on the board)
+    // asks Captured() first. Pointer events still go through the event system, where the holder's
+    // full-screen widgets lie on top of everything and take every press.
+    void AddCapture() { ++_captures; }
+    void RemoveCapture() { _captures = _captures > 0 ? _captures - 1 : 0; }
+    bool Captured() const { return _captures > 0; }
 
     // The drawable in pixels (fingers arrive normalised to it).
     int ScreenWidth() const { return _screenWidth; }
@@ -119,6 +129,7 @@ private:
     int _panButtons = 0;
     Vector2 _panDelta{0.0f};
     bool _keysHeld[InputKeyCount] = {};
+    int _captures = 0;
     bool _mousePresent = false;
     bool _mouseFingersSeen = false;
     int _screenWidth = 1280;

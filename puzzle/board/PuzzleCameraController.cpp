@@ -144,7 +144,8 @@ void PuzzleCameraController::LateUpdate() {
         return;
     }
     ReframeIfResized();
-    if (CameraLocked()) {
+    // Something over the whole screen (an advertisement) has the fingers.
+    if (CameraLocked() || engine::Input::Current().Captured()) {
         _moveStart = false;
         _pinchArmed = false;
         return;
