@@ -503,5 +503,35 @@ TEST_F(PuzzleSceneTest, AGivenGridSavesUnderItsOwnKeyAndNeverOverTheLevelsSave) 
     EXPECT_EQ(record->ItemStates->size(), 15u);
 }
 
+// The menu stays usable while a picture loads (for ever, offline): a second Show replaces the
+// first, and nothing is saved under a puzzle whose picture has not come.
+TEST_F(PuzzleSceneTest, ALaterShowCancelsAnEarlierOneStillWaitingForItsPicture) {
+    core::LevelDef offlineDef;
+    offlineDef.Id = "offline";
+    offlineDef.Category = "Cats";
+    offlineDef.Image = "never-uploaded";
+    offlineDef.SizeX = 3;
+    offlineDef.SizeY = 2;
+    core::LevelState offlineState{"offline", false, false};
+    levels::LevelModel offline(offlineDef, &offlineState);
+    PuzzleModel waiting(offline, Difficult::Easy);
+    board->SetSidePanel(panel.get());
+    engine::Task<> first = board->Show(waiting);
+    RunSeconds(0.5);
+    ASSERT_FALSE(first.IsCompleted()) << "its picture never comes";
+    board->Save();
+    EXPECT_EQ(saves->Find(waiting), nullptr) << "no save while the picture is awaited";
+
+    levels::LevelModel& shown = PublishedLevel(2, 2);
+    PuzzleModel& current = ShowPuzzle(shown);
+    ::tessera::tests::RunUntil(loop, [&] { return first.IsCompleted(); }, {.MaxFrames = 600});
+
+    EXPECT_TRUE(first.IsCompleted()) << "the earlier Show ended";
+    EXPECT_FALSE(first.IsFaulted());
+    EXPECT_EQ(board->GetPuzzleModel(), &current);
+    EXPECT_EQ(board->PuzzleItems().Count(), 4);
+    board->CleanUp();
+}
+
 }  // namespace
 }  // namespace tessera::puzzle::tests
