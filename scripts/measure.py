@@ -115,7 +115,7 @@ def measure_idle(args):
         shutil.rmtree(data_dir, ignore_errors=True)
     label = f" ({args.label})" if args.label else ""
     print(f"idle{label}: {100.0 * used / args.seconds:.1f} % of one core "
-          f"({used:.2f} s of CPU in {args.seconds:g} s at the main menu, {args.game})")
+          f"({used:.2f} s of CPU in {args.seconds:g} s at rest, {args.game} {" ".join(args.game_arg)})".rstrip())
 
 
 def time_to_line(command, env, marker):

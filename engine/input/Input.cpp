@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -67,9 +68,10 @@ Input::Input(MainLoop& loop, Window* window) : _loop(&loop), _window(window), _p
 }
 
 double Input::SecondsUntilFrameNeeded() const {
-    // A finger on the screen is an interaction in progress (its phases change frame by frame),
-    // and a deferred event belongs to the next frame.
-    return _touches.empty() && _queue.empty() ? FramePacer::Never : FramePacer::Now;
+    // A finger on the screen is an interaction in progress (its phases change frame by frame), a
+    // held key acts every frame (zooming while held), and a deferred event belongs to the next frame.
+    const bool keyHeld = std::find(std::begin(_keysHeld), std::end(_keysHeld), true) != std::end(_keysHeld);
+    return _touches.empty() && _queue.empty() && !keyHeld ? FramePacer::Never : FramePacer::Now;
 }
 
 Input::~Input() {

@@ -44,11 +44,15 @@ void FramePacer::RemoveDemand(Subscription subscription) {
     std::erase_if(_demands, [subscription](const Demand& demand) { return demand.Id == subscription; });
 }
 
+void FramePacer::RequestFrameWithin(double seconds) {
+    _requestedWithin = std::min(_requestedWithin, std::max(Now, seconds));
+}
+
 double FramePacer::SecondsUntilNeeded() const {
     if (_holds > 0 || _frameRequested) {
         return Now;
     }
-    double soonest = Never;
+    double soonest = _requestedWithin;
     for (const Demand& demand : _demands) {
         soonest = std::min(soonest, std::max(Now, demand.SecondsUntilNeeded()));
         if (soonest <= Now) {
@@ -68,7 +72,6 @@ double FramePacer::SecondsLeftOfFrame(Clock::time_point frameStart) const {
 
 FramePacer::Wait FramePacer::WaitForNextFrame(Clock::time_point frameStart, bool allowIdle) {
     const double needed = SecondsUntilNeeded();
-    _frameRequested = false;
     const bool activeNow = needed <= Now;
     // The frame after the last active one is drawn too: what changed during that frame, after it
     // was drawn, must reach the screen before the game rests.
@@ -84,7 +87,8 @@ FramePacer::Wait FramePacer::WaitForNextFrame(Clock::time_point frameStart, bool
         Sleeper(left);
         return Wait::Cap;
     }
-    _lastWaitSeconds = std::max(needed, SecondsLeftOfFrame(frameStart));
+    const double rest = needed == Never ? Never : std::min(needed, _longestTimedRest);
+    _lastWaitSeconds = std::max(rest, SecondsLeftOfFrame(frameStart));
     EventWaiter(_lastWaitSeconds);
     // An event that came early still waits out the capped frame time.
     if (const double left = SecondsLeftOfFrame(frameStart); left > 0.0) {

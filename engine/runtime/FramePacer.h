@@ -54,8 +54,12 @@ public:
     Subscription AddDemand(std::function<double()> secondsUntilNeeded);
     void RemoveDemand(Subscription subscription);
     [[nodiscard]] Hold KeepFramesComing() { return Hold(this); }
-    // The next frame without waiting: something changed that no demand source knows of.
+    // The next frame without waiting: something changed that no demand source knows of. Requests
+    // hold until the next frame begins.
     void RequestFrame() { _frameRequested = true; }
+    // A frame no later than this many seconds from now (a per-frame rule that is due then, such as
+    // a save a second after a move); asked again each frame while it still holds.
+    void RequestFrameWithin(double seconds);
 
     // The soonest any source needs a frame (Now while a hold lives or a frame was requested).
     double SecondsUntilNeeded() const;
@@ -65,6 +69,9 @@ public:
     void SetFrameRateCap(double framesPerSecond) { _frameRateCap = framesPerSecond; }
     double FrameRateCap() const { return _frameRateCap; }
     void SetPresentWaitsForDisplay(bool waits) { _presentWaits = waits; }
+    // A rest for a demand that is due at some time lasts no longer than this: the loop cuts a
+    // longer frame's game time, so a longer rest would make whatever waits on game time late.
+    void SetLongestTimedRest(double seconds) { _longestTimedRest = seconds; }
     bool PresentWaitsForDisplay() const { return _presentWaits; }
 
     // How the loop rests: returns when an input event is queued or after the timeout (Never: no
@@ -73,6 +80,11 @@ public:
     // Sleeps out the rest of a capped frame; replaceable so that tests need no clock.
     std::function<void(double seconds)> Sleeper;
 
+    // Called by the main loop as a frame begins: the requests of the frame before are answered.
+    void BeginFrame() {
+        _frameRequested = false;
+        _requestedWithin = Never;
+    }
     // Called by the main loop between two frames; the last one began at frameStart. With
     // allowIdle false (runs of a set number of frames) only the cap applies.
     Wait WaitForNextFrame(Clock::time_point frameStart, bool allowIdle);
@@ -91,10 +103,12 @@ private:
     Subscription _lastId = 0;
     int _holds = 0;
     bool _frameRequested = false;
+    double _requestedWithin = Never;
     bool _activeLastFrame = true;
     double _frameRateCap = DefaultFrameRateCap;
     bool _presentWaits = false;
     double _lastWaitSeconds = 0.0;
+    double _longestTimedRest = Never;
 };
 
 }  // namespace tessera::engine

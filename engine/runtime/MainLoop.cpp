@@ -31,6 +31,7 @@ MainLoop::MainLoop(MainLoopOptions options)
     Time::_fixedDeltaTime = _options.FixedDeltaTime;
     Time::_maximumDeltaTime = _options.MaximumDeltaTime;
     _pacer.SetFrameRateCap(_options.FrameRateCap);
+    _pacer.SetLongestTimedRest(_options.MaximumDeltaTime);
     _pacer.AddDemand([this] { return SchedulerDemand(); });
     _pacer.AddDemand([this] { return _workers.OutstandingJobs() > 0 ? FramePacer::Now : FramePacer::Never; });
 }
@@ -91,6 +92,7 @@ void MainLoop::RunFrame() {
     Time::_deltaTime = std::min(real, _options.MaximumDeltaTime) * Time::_timeScale;
     Time::_gameTime += Time::_deltaTime;
     _scheduler.BeginFrame(Time::_frameCount);
+    _pacer.BeginFrame();
 
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::PointerDispatch);
@@ -147,10 +149,7 @@ double MainLoop::SchedulerDemand() const {
     if (!due || Time::_timeScale <= 0.0f) {
         return FramePacer::Never;
     }
-    const double seconds = (*due - Time::_gameTime) / Time::_timeScale;
-    // A frame longer than the maximum is cut, and so would game time be: while a timed wait is
-    // pending, rest no longer than one uncut frame, so that the wait ends on time.
-    return std::min(seconds, static_cast<double>(_options.MaximumDeltaTime));
+    return (*due - Time::_gameTime) / Time::_timeScale;
 }
 
 void MainLoop::RaiseQuitOnce() {

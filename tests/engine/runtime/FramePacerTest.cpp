@@ -29,12 +29,18 @@ struct RecordingPacer {
     }
 
     // A frame that began long ago: the cap has nothing left to wait out.
+    // Then the next frame begins, as the loop does.
     FramePacer::Wait AfterLongFrame(bool allowIdle = true) {
-        return pacer.WaitForNextFrame(FramePacer::Clock::now() - std::chrono::seconds(1), allowIdle);
+        const FramePacer::Wait wait =
+            pacer.WaitForNextFrame(FramePacer::Clock::now() - std::chrono::seconds(1), allowIdle);
+        pacer.BeginFrame();
+        return wait;
     }
     // A frame that just began: a capped frame still has most of its time left.
     FramePacer::Wait AfterShortFrame(bool allowIdle = true) {
-        return pacer.WaitForNextFrame(FramePacer::Clock::now(), allowIdle);
+        const FramePacer::Wait wait = pacer.WaitForNextFrame(FramePacer::Clock::now(), allowIdle);
+        pacer.BeginFrame();
+        return wait;
     }
     // The frame after an active one is always drawn; this settles that.
     void Settle() { AfterLongFrame(); }
@@ -123,6 +129,13 @@ TEST(FramePacerTest, HoldsAndRequestsKeepFramesComing) {
     recording.Settle();
     // A request is for one frame only.
     EXPECT_EQ(recording.AfterLongFrame(), FramePacer::Wait::Idle);
+
+    recording.eventWaits.clear();
+    recording.pacer.RequestFrameWithin(0.5);
+    recording.pacer.RequestFrameWithin(0.75);  // the sooner one holds
+    EXPECT_EQ(recording.AfterLongFrame(), FramePacer::Wait::Idle);
+    EXPECT_EQ(recording.AfterLongFrame(), FramePacer::Wait::Idle);
+    EXPECT_EQ(recording.eventWaits, (std::vector<double>{0.5, FramePacer::Never}));
 }
 
 TEST(FramePacerTest, WithoutVsyncFramesAreCappedAndWithItNot) {
@@ -154,12 +167,6 @@ TEST(FramePacerTest, WithoutAnInputSourceItNeverRests) {
 
 namespace {
 
-MainLoopOptions LoopCuttingFramesAt(float maximumDeltaTime) {
-    MainLoopOptions options;
-    options.MaximumDeltaTime = maximumDeltaTime;
-    return options;
-}
-
 Task<> WaitThenFinish(double seconds, bool& finished) {
     co_await WaitSeconds{seconds};
     finished = true;
@@ -174,7 +181,7 @@ Task<> PollEveryFrame(int frames) {
 }  // namespace
 
 TEST(FramePacerTest, TheLoopReportsItsCoroutinesAndWorkers) {
-    MainLoop loop(LoopCuttingFramesAt(10.0f));
+    MainLoop loop;
     FramePacer& pacer = loop.Pacer();
     EXPECT_EQ(pacer.SecondsUntilNeeded(), FramePacer::Never);
 
@@ -208,12 +215,18 @@ TEST(FramePacerTest, TheLoopReportsItsCoroutinesAndWorkers) {
     EXPECT_GT(pacer.SecondsUntilNeeded(), 0.0);
 }
 
-TEST(FramePacerTest, ATimedWaitRestsNoLongerThanOneUncutFrame) {
-    // A longer rest would be cut to the maximum frame time, and the wait would end late.
-    MainLoop loop(LoopCuttingFramesAt(0.25f));
-    bool finished = false;
-    Task<> timed = WaitThenFinish(5.0, finished);
-    EXPECT_NEAR(loop.Pacer().SecondsUntilNeeded(), 0.25, 1e-6);
+TEST(FramePacerTest, ATimedRestLastsNoLongerThanOneUncutFrame) {
+    // A longer rest would be cut to the maximum frame time, and a wait on game time would end late.
+    RecordingPacer recording;
+    recording.pacer.SetLongestTimedRest(0.25);
+    double demand = 5.0;
+    recording.pacer.AddDemand([&demand] { return demand; });
+    recording.Settle();
+    recording.eventWaits.clear();
+    EXPECT_EQ(recording.AfterLongFrame(), FramePacer::Wait::Idle);
+    demand = FramePacer::Never;  // nothing due: the rest waits for input however long
+    EXPECT_EQ(recording.AfterLongFrame(), FramePacer::Wait::Idle);
+    EXPECT_EQ(recording.eventWaits, (std::vector<double>{0.25, FramePacer::Never}));
 }
 
 TEST(FramePacerTest, FixedStepRunsNeverWait) {
