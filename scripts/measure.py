@@ -114,8 +114,9 @@ def measure_idle(args):
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
     label = f" ({args.label})" if args.label else ""
+    command = " ".join([args.game, *args.game_arg])
     print(f"idle{label}: {100.0 * used / args.seconds:.1f} % of one core "
-          f"({used:.2f} s of CPU in {args.seconds:g} s at rest, {args.game} {" ".join(args.game_arg)})".rstrip())
+          f"({used:.2f} s of CPU in {args.seconds:g} s at rest, {command})")
 
 
 def time_to_line(command, env, marker):
