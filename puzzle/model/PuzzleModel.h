@@ -3,8 +3,8 @@
 // level and handed to the puzzle scene; fills its generator from the application's container.
 #include "core/di/InjectMembers.h"
 #include "levels/LevelModel.h"
-#include "puzzle/model/Difficult.h"
-#include "puzzle/model/PuzzleStruct.h"
+#include "puzzle/types/Difficult.h"
+#include "puzzle/types/PuzzleStruct.h"
 #include "puzzle/model/PuzzleStructGenerator.h"
 
 namespace tessera::puzzle {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Errors.h"
-#include "puzzle/model/Orientation2DUtils.h"
-#include "puzzle/model/PuzzleConnectionUtils.h"
-#include "puzzle/model/PuzzleItemConnectors.h"
+#include "puzzle/types/Orientation2DUtils.h"
+#include "puzzle/types/PuzzleConnectionUtils.h"
+#include "puzzle/types/PuzzleItemConnectors.h"
 
 using namespace tessera::puzzle;
 using tessera::engine::ArgumentOutOfRangeError;
