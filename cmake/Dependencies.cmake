@@ -21,6 +21,7 @@ pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 
 if(TESSERA_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   include(GoogleTest)
 endif()
 if(TESSERA_BUILD_BENCH)

@@ -6,6 +6,13 @@ target_compile_options(tessera_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
   $<$<BOOL:${TESSERA_WARNINGS_AS_ERRORS}>:-Werror>)
+# g++ 12 at -O3 reports overlapping copies inside libstdc++'s own std::string code that cannot
+# happen (a known false positive of that release, seen at every string concatenation). The Release
+# build leaves that one check out; the other builds keep it, as an error where warnings are errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tessera_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 target_include_directories(tessera_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(tessera_options INTERFACE
   TESSERA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
