@@ -7,7 +7,7 @@ target_compile_options(tessera_options INTERFACE
   -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
   $<$<BOOL:${TESSERA_WARNINGS_AS_ERRORS}>:-Werror>)
 # g++ 12 at -O3 reports overlapping copies inside libstdc++'s own std::string code that cannot
-# happen (a known false positive of that release, seen at every string concatenation). The Release
+# happen (a known false positive of that release, at every string concatenation). The Release
 # build leaves that one check out; the other builds keep it, as an error where warnings are errors.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
