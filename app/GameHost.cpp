@@ -1,34 +1,31 @@
 #include "app/GameHost.h"
 
+#include "app/AppComponents.h"
 #include "app/PuzzleApp.h"
-#include "core/localization/UiComponents.h"
-#include "core/utils/MeshColorChanger.h"
+#include "core/CoreComponents.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/CanvasRaycasters.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
 
 namespace tessera::app {
 
 namespace {
 constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
-
-// Components of the game libraries, registered by hand: a registration that only sits in a
-// static library's object file may be left out by the linker.
-void RegisterGameComponents() {
-    engine::UiComponents::Register();
-    core::RegisterUiComponents();
-    engine::ComponentFactory::Register<PuzzleApp>();
-    engine::ComponentFactory::Register<core::MeshColorChanger>();
-    menus::RegisterMenuComponents();
-}
 }  // namespace
+
+void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
+    // The puzzle and content libraries have no template components yet.
+    engine::RegisterComponents(types);
+    core::RegisterComponents(types);
+    menus::RegisterComponents(types);
+    app::RegisterComponents(types);
+}
 
 engine::MainLoopOptions GameHost::LoopOptions(const CommandLine& options) {
     engine::MainLoopOptions loop;
@@ -57,7 +54,7 @@ GameHost::GameHost(const CommandLine& options)
       _tweens(_loop),
       _input(_loop, &_window),
       _events(_loop, _input) {
-    RegisterGameComponents();
+    RegisterGameComponents(_componentTypes);
     // The upload thread's context takes a few milliseconds to make: now, while the game loads.
     _device.StartBackgroundUploads();
     _scene.Attach(_loop, &_resources);
@@ -65,7 +62,7 @@ GameHost::GameHost(const CommandLine& options)
     engine::AddCanvasRaycasters(_events);
     _loop.Notices().EventQuit.Add([this] { _loop.RequestQuit(); });
     // The overlay draws after the render system, over the game.
-    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _window, options.DebugOverlay);
+    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _device, options.DebugOverlay);
     _overlay->AddLine("draw calls", [this] { return std::to_string(_renderSystem.LastFrame().DrawCalls); });
     _overlay->AddLine("touches", [this] {
         const auto pointer = _input.PointerPosition();
@@ -79,9 +76,9 @@ GameHost::GameHost(const CommandLine& options)
     });
     _loop.On(engine::FramePhase::Present, [this] {
         if (_options.Screenshot && _options.Frames && engine::Time::FrameCount() == *_options.Frames) {
-            engine::Screenshot::Capture(_window, *_options.Screenshot);
+            engine::Screenshot::Capture(_device, *_options.Screenshot);
         }
-        _window.Present();
+        _device.Present();
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Everything the game runs in, made in dependency order and torn down in reverse: the frame
-// loop, the window, the render device, resources, the scene, rendering, audio, tweens and the
-// debug overlay. Run() copies the boot scene, presents the loading screen, then lets the
-// application behaviour start and runs the loop.
+// loop, the window, the render device, the component types, resources, the scene, rendering,
+// audio, tweens and the debug overlay. Run() copies the boot scene, presents the loading screen,
+// then lets the application behaviour start and runs the loop.
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -35,8 +36,12 @@ public:
     // Boot and start up only (tests then drive frames themselves).
     void Boot();
 
+    // Every component class the game's templates may name, from each library that has some.
+    static void RegisterGameComponents(engine::ComponentTypeRegistry& types);
+
     engine::MainLoop& Loop() { return _loop; }
     engine::Window& GameWindow() { return _window; }
+    engine::GlRenderDevice& Device() { return _device; }
     engine::Scene& GameScene() { return _scene; }
     engine::Input& GameInput() { return _input; }
     engine::EventSystem& Events() { return _events; }
@@ -50,6 +55,8 @@ private:
     engine::MainLoop _loop;
     engine::Window _window;
     engine::GlRenderDevice _device;
+    // Before the resource cache: the templates it holds point into it.
+    engine::ComponentTypeRegistry _componentTypes;
     engine::ResourceCache _resources;
     engine::Scene _scene;
     engine::RenderSystem _renderSystem;

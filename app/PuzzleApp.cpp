@@ -9,7 +9,6 @@
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/LevelService.h"
@@ -31,57 +30,39 @@ void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
 }
 
 void PuzzleApp::StartUp() {
-    Step("Analytics StartLoadingApp");
     platform::Analytics::LogEvent("StartLoadingApp");
 
     StartFramework();
     core::DiContainer& container = Kernel->Container();
 
-    Step("Bind<ObjectStorageConfigurator>");
     container.Bind<platform::ObjectStorageConfigurator>(
         std::make_unique<platform::ObjectStorageConfigurator>(
             platform::ObjectStorageConfiguratorConfig::FromSettings()),
         true);
 
-    Step("BindSingle<BundleService>");
     container.BindSingle<content::BundleService>();
 
-    Step("BindSingle<PuzzleItemService>");
     container.BindSingle<puzzle::PuzzleItemService>();
-    Step("BindSingle<PuzzleStructGenerator>");
     container.BindSingle<puzzle::PuzzleStructGenerator>();
-    Step("BindSingle<PuzzleService>");
     container.BindSingle<puzzle::PuzzleService>();
-    Step("BindSingle<PuzzleSaveService>");
     container.BindSingle<puzzle::PuzzleSaveService>();
-    Step("Bind<NeedInternetConnectionNotifyer>");
     BindConnectionNotifyer(container);
-    Step("BindSingle<LevelService>");
     container.BindSingle<levels::LevelService>();
-    Step("BindSingle<LevelImageService>");
     container.BindSingle<content::LevelImageService>();
-    Step("Bind<LevelImageController>");
     container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
 
-    Step("Initialize<PuzzleSaveService>");
     container.Initialize<puzzle::PuzzleSaveService>();
-    Step("Initialize<PuzzleItemService>");
     container.Initialize<puzzle::PuzzleItemService>();
-    Step("Initialize<LevelService>");
     container.Initialize<levels::LevelService>();
 
-    Step("ResolveAll(PuzzleApp)");
     container.ResolveAll(*this);
 
-    Step("HideLoadingScreen");
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(false);
     }
 
-    Step("ShowScene<MainScene>");
     _sceneManager->ShowScene<menus::MainScene>();
 
-    Step("Analytics AppLoaded");
     platform::Analytics::LogEvent("AppLoaded");
 }
 
@@ -100,5 +81,3 @@ void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {
 }
 
 }  // namespace tessera::app
-
-TESSERA_REGISTER_COMPONENT(tessera::app::PuzzleApp)

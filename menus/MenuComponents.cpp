@@ -1,6 +1,6 @@
 #include "menus/MenuComponents.h"
 
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/main/MainMenuScreen.h"
@@ -8,11 +8,11 @@
 
 namespace tessera::menus {
 
-void RegisterMenuComponents() {
-    engine::ComponentFactory::Register<NeedInternetConnectionNotifyer>();
-    engine::ComponentFactory::Register<NoConnectionIcon>();
-    engine::ComponentFactory::Register<MainScene>();
-    engine::ComponentFactory::Register<MainMenuScreen>();
+void RegisterComponents(engine::ComponentTypeRegistry& types) {
+    types.Register<NeedInternetConnectionNotifyer>();
+    types.Register<NoConnectionIcon>();
+    types.Register<MainScene>();
+    types.Register<MainMenuScreen>();
 }
 
 }  // namespace tessera::menus

@@ -1,8 +1,12 @@
 #pragma once
-// Registers the menus' template behaviours by name (a registration nothing else references can be
-// dropped by the linker, so the start-up calls this).
+// The menus' template components. The game host and test fixtures register them before loading
+// templates.
+namespace tessera::engine {
+class ComponentTypeRegistry;
+}
+
 namespace tessera::menus {
 
-void RegisterMenuComponents();
+void RegisterComponents(engine::ComponentTypeRegistry& types);
 
 }  // namespace tessera::menus

@@ -5,7 +5,6 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -50,5 +49,3 @@ engine::Task<> NeedInternetConnectionNotifyer::Display(engine::CancellationToken
 }
 
 }  // namespace tessera::menus
-
-TESSERA_REGISTER_COMPONENT(tessera::menus::NeedInternetConnectionNotifyer)

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/runtime/Log.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 
@@ -52,5 +51,3 @@ void NoConnectionIcon::Created() {
 }
 
 }  // namespace tessera::menus
-
-TESSERA_REGISTER_COMPONENT(tessera::menus::NoConnectionIcon)

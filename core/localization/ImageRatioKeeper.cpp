@@ -3,7 +3,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -49,5 +48,3 @@ void ImageRatioKeeper::FirstFrame() {
 }
 
 }  // namespace tessera::core
-
-TESSERA_REGISTER_COMPONENT(tessera::core::ImageRatioKeeper)

@@ -4,7 +4,6 @@
 #include "core/localization/LocalizationService.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 
@@ -32,5 +31,3 @@ void LocalizeText::Created() {
 }
 
 }  // namespace tessera::core
-
-TESSERA_REGISTER_COMPONENT(tessera::core::LocalizeText)

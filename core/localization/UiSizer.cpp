@@ -2,7 +2,6 @@
 
 #include "core/di/AppKernel.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -32,5 +31,3 @@ void UiSizer::Created() {
 }
 
 }  // namespace tessera::core
-
-TESSERA_REGISTER_COMPONENT(tessera::core::UiSizer)

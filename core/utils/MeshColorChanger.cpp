@@ -2,7 +2,6 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tessera::core {
@@ -21,5 +20,3 @@ void MeshColorChanger::Created() {
 }
 
 }  // namespace tessera::core
-
-TESSERA_REGISTER_COMPONENT(tessera::core::MeshColorChanger)

@@ -2,10 +2,7 @@
 
 #include <glm/matrix.hpp>
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/Transform.h"
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::BoxCollider)
 
 namespace tessera::engine {
 

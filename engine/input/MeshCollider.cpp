@@ -5,11 +5,8 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::MeshCollider)
 
 namespace tessera::engine {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 
 namespace tessera::engine {
 
@@ -77,5 +76,3 @@ void MeshRenderer::Deactivated() {
 }
 
 }  // namespace tessera::engine
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::MeshRenderer)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -71,5 +70,3 @@ void SceneCamera::Deactivated() {
 }
 
 }  // namespace tessera::engine
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::SceneCamera)

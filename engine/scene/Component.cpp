@@ -14,7 +14,7 @@
 namespace tessera::engine {
 
 Component::~Component() {
-    if (_object != nullptr && (_registryIndex != kNotListed || _firstFramePending)) {
+    if (_object != nullptr && (_liveIndex != kNotListed || _firstFramePending)) {
         _object->GetScene().Components().Forget(*this);
     }
 }

@@ -56,7 +56,7 @@ protected:
 
 private:
     friend class SceneObject;
-    friend class ComponentRegistry;
+    friend class LiveComponents;
     friend class Transform;
     friend class Scene;
     friend class ComponentHooks;
@@ -73,7 +73,7 @@ private:
     bool _firstFrameDone = false;
     bool _firstFramePending = false;
     static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-    std::size_t _registryIndex = kNotListed;
+    std::size_t _liveIndex = kNotListed;
 };
 
 }  // namespace tessera::engine

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/runtime/Event.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LiveComponents.h"
 
 namespace tessera::engine {
 
@@ -35,7 +35,7 @@ public:
     // An object by path from the roots ("Canvas/MainMenu"); null when there is none.
     SceneObject* Find(std::string_view path) const;
 
-    ComponentRegistry& Components() { return _components; }
+    LiveComponents& Components() { return _components; }
 
     // Hooks the component passes into the loop's phases and its notices. On low memory the
     // components hear it first (so they can let go of what they hold), then `resources`, when
@@ -56,7 +56,7 @@ private:
 
     Transform& RootTransform();
 
-    ComponentRegistry _components;
+    LiveComponents _components;
     std::unique_ptr<SceneObject> _root;
     MainLoop* _loop = nullptr;
     ResourceCache* _resources = nullptr;

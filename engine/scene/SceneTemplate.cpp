@@ -109,7 +109,7 @@ struct Parser {
         FieldCodec<std::string>::Read(type, *typeIt, context.At(": type"));
         SceneTemplate::ComponentData data;
         try {
-            data.Type = &ComponentFactory::Get(type);
+            data.Type = &ComponentTypeRegistry::Current().Get(type);
         } catch (const KeyNotFoundError& error) {
             throw KeyNotFoundError(context.Describe() + ": " + error.what());
         }

@@ -6,8 +6,9 @@
 //   "components": [{"type": "PieceView", "fields": {"_speed": 2, "_target": "Panel/Slot"}}],
 //   "children": [ ...objects... ]
 // Any other key, an unknown component type, an unknown field or a value of the wrong kind fails
-// when the template is loaded, naming the template path and the place. Templates are loaded by
-// path through the ResourceCache, parsed once and shared.
+// when the template is loaded, naming the template path and the place. Component types are looked
+// up in the current ComponentTypeRegistry. Templates are loaded by path through the ResourceCache,
+// parsed once and shared.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "engine/runtime/Vector.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/ResourceHandle.h"
 
@@ -27,7 +28,7 @@ class Transform;
 class SceneTemplate {
 public:
     struct ComponentData {
-        const ComponentFactory::Entry* Type = nullptr;
+        const ComponentTypeRegistry::Entry* Type = nullptr;
         nlohmann::json Fields;
     };
     struct Node {

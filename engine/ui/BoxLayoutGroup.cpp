@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/ComponentFactory.h"
-
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(VerticalLayoutGroup)
-TESSERA_REGISTER_COMPONENT(HorizontalLayoutGroup)
 
 void BoxLayoutGroup::DeclareFields(FieldList<BoxLayoutGroup>& fields) {
     fields.Include<LayoutGroup>()

@@ -1,10 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/scene/ComponentFactory.h"
-
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Button)
 
 void Button::OnPointerDown(PointerEventData& eventData) {
     _clickPending = false;

@@ -9,15 +9,12 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Canvas)
 
 namespace {
 

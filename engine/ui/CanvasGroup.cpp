@@ -1,11 +1,8 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(CanvasGroup)
 
 bool CanvasGroup::ObjectBlocksRaycasts(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {

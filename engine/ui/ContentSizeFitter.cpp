@@ -1,13 +1,10 @@
 #include "engine/ui/ContentSizeFitter.h"
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(ContentSizeFitter)
 
 void ContentSizeFitter::DeclareFields(FieldList<ContentSizeFitter>& fields) {
     fields.Add("HorizontalFit", &ContentSizeFitter::_horizontalFit)

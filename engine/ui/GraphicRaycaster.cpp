@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,8 +10,6 @@
 #include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(GraphicRaycaster)
 
 namespace {
 

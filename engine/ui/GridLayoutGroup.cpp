@@ -4,11 +4,8 @@
 #include <cmath>
 
 #include "engine/runtime/Errors.h"
-#include "engine/scene/ComponentFactory.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(GridLayoutGroup)
 
 void GridLayoutGroup::DeclareFields(FieldList<GridLayoutGroup>& fields) {
     fields.Include<LayoutGroup>()

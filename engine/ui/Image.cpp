@@ -3,11 +3,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/ComponentFactory.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Image)
 
 namespace {
 

@@ -1,13 +1,10 @@
 #include "engine/ui/LayoutElement.h"
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(LayoutElement)
 
 void LayoutElement::DeclareFields(FieldList<LayoutElement>& fields) {
     fields.Add("PreferredWidth", &LayoutElement::_preferredWidth)

@@ -5,14 +5,11 @@
 #include <limits>
 
 #include "engine/render/Camera.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(RectMask)
 
 RectInt RectMask::ScreenRect(const Camera* camera) const {
     const RectTransform* rect = RectTransform::Of(Object());

@@ -1,13 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/IRectTransformListener.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(RectTransform)
 
 void RectTransform::DeclareFields(FieldList<RectTransform>& fields) {
     fields.Add("AnchorMin", &RectTransform::_anchorMin)

@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "engine/runtime/Time.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(ScrollView)
 
 namespace {
 

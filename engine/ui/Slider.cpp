@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Slider)
 
 void Slider::DeclareFields(FieldList<Slider>& fields) {
     fields.Include<Selectable>()

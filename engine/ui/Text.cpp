@@ -4,15 +4,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Shader.h"
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {
-
-TESSERA_REGISTER_COMPONENT(Text)
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "menus/main/MainMenuScreen.h"
 
-#include "engine/scene/ComponentFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "platform/analytics/Analytics.h"
@@ -56,5 +55,3 @@ void MainMenuScreen::OnPlayClick() {
 }
 
 }  // namespace tessera::menus
-
-TESSERA_REGISTER_COMPONENT(tessera::menus::MainMenuScreen)

@@ -1,7 +1,6 @@
 #include "menus/main/MainScene.h"
 
 #include "core/views/ViewType.h"
-#include "engine/scene/ComponentFactory.h"
 #include "menus/main/MainMenuScreen.h"
 
 namespace tessera::menus {
@@ -11,4 +10,3 @@ MainScene::MainScene() {
 }
 
 }  // namespace tessera::menus
-TESSERA_REGISTER_COMPONENT(tessera::menus::MainScene)

@@ -157,10 +157,7 @@ TEST_F(LevelImageServiceTest, CancelledWhileWaitingForTheDownloadSlotDoesNotDown
     auto second = service.Get(Level("L2", "Cats", "c02"), source.Token());
     // Long enough in real time for the second's cache test to finish on a worker, however loaded
     // the machine is; it then waits for the slot.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until) {
-        loop.RunFrame();
-    }
+    RunUntil(loop, [] { return false; }, {.RealTime = std::chrono::milliseconds(300)});
     source.Cancel();
     client->Hold = false;
     RunUntilComplete(loop, first);
@@ -193,13 +190,10 @@ TEST_F(LevelImageServiceTest, AtMostThreePicturesAreBetweenDecodingAndSprite) {
         tasks.push_back(service.Get(Level("L" + std::to_string(i), "Cats", image)));
     }
     int busiest = 0;
-    for (int frame = 0; frame < 1000000; ++frame) {
+    RunUntil(loop, [&] {
         busiest = std::max(busiest, service.CreateTextureSemaphore().Current());
-        if (std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); })) {
-            break;
-        }
-        loop.RunFrame();
-    }
+        return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
+    });
     for (const auto& task : tasks) {
         EXPECT_TRUE(task.IsCompletedSuccessfully());
     }

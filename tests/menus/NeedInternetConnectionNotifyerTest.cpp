@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <tuple>
 
+#include "core/CoreComponents.h"
 #include "core/di/AppKernel.h"
 #include "core/localization/LocalizationService.h"
-#include "core/localization/UiComponents.h"
 #include "core/save/GameSaveService.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -15,44 +15,37 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Resources.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EngineComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/MenuComponents.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera;
 using tessera::menus::NeedInternetConnectionNotifyer;
 
 namespace {
 
-engine::MainLoopOptions TenthSecondFrames() {
-    engine::MainLoopOptions options;
-    options.FixedFrameStep = 0.1f;
-    return options;
-}
-
 class NeedInternetConnectionNotifyerTest : public testing::Test {
 protected:
-    NeedInternetConnectionNotifyerTest() : loop(TenthSecondFrames()) {
+    NeedInternetConnectionNotifyerTest() : loop(tests::FixedSteps(0.1f)) {
         scene.Attach(loop);
         notice = &scene.CreateObject("NeedInternetConnection").AddComponent<NeedInternetConnectionNotifyer>();
         notice->SetShowDuration(3.0f);
     }
 
     // Runs frames until this much game time has passed since the test began.
-    void RunUntil(double seconds) {
-        while (engine::Time::GameTime() - start < seconds - 1e-6) {
-            loop.RunFrame();
-        }
-    }
+    void RunUntil(double seconds) { tests::RunGameSeconds(loop, start + seconds - engine::Time::GameTime()); }
 
     engine::MainLoop loop;
     engine::Scene scene;
@@ -122,10 +115,12 @@ std::string TextOf(const engine::SceneObject& root, const char* child) {
 }  // namespace
 
 TEST(NeedInternetConnectionNoticeLookTest, TemplateShowsIconAndLocalizedTextsOnlyWhileShown) {
-    core::RegisterUiComponents();
-    menus::RegisterMenuComponents();
     engine::Resources::SetRoots({std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
-    engine::MainLoop loop(TenthSecondFrames());
+    engine::MainLoop loop(tests::FixedSteps(0.1f));
+    engine::ComponentTypeRegistry types;
+    engine::RegisterComponents(types);
+    core::RegisterComponents(types);
+    menus::RegisterComponents(types);
     engine::ResourceCache cache;
     engine::Scene scene;
     scene.Attach(loop, &cache);

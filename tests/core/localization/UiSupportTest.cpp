@@ -4,23 +4,25 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/CoreComponents.h"
 #include "core/di/AppKernel.h"
 #include "core/localization/ImageRatioKeeper.h"
 #include "core/localization/LocalizationService.h"
-#include "core/localization/UiComponents.h"
 #include "core/localization/UiService.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EngineComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::core::test {
 
@@ -29,7 +31,8 @@ using ::testing::HasSubstr;
 class UiSupportTest : public ::testing::Test {
 protected:
     UiSupportTest() {
-        RegisterUiComponents();
+        engine::RegisterComponents(componentTypes);
+        core::RegisterComponents(componentTypes);
         engine::Resources::SetRoots({std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
         kernel = AppKernel::Create();
         engine::SceneObject& canvasObject = scene.CreateObject("Canvas");
@@ -47,6 +50,7 @@ protected:
         return engine::SceneTemplate::Instantiate(path, &canvas->GetTransform());
     }
 
+    engine::ComponentTypeRegistry componentTypes;
     engine::ResourceCache cache;
     engine::Scene scene;
     std::shared_ptr<AppKernel> kernel;

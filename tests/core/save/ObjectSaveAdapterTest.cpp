@@ -3,7 +3,7 @@
 #include "core/save/ObjectSaveAdapter.h"
 #include "core/save/SoundState.h"
 #include "engine/runtime/Log.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::core {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/save/PuzzleGameSaveService.h"
 #include "engine/runtime/Log.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::core {
 namespace {

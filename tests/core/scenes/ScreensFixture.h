@@ -18,7 +18,7 @@
 #include "core/scenes/ScreenViewModel.h"
 #include "core/views/SceneObjectManager.h"
 #include "engine/runtime/Resources.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -93,6 +93,7 @@ class GhostScene : public SceneViewModel {};
 class ScreensFixture : public ::testing::Test {
 protected:
     ScreensFixture() {
+        RegisterScreens();
         engine::Resources::SetRoots({std::filesystem::path(TESSERA_SOURCE_DIR) / "resources/Tests/Screens"});
         kernel = AppKernel::Create();
         engine::SceneObject& canvasObject = scene.CreateObject("Canvas");
@@ -110,10 +111,23 @@ protected:
         engine::Resources::SetRoots({});
     }
 
+    void RegisterScreens() {
+        componentTypes.Register<HomeScreen>();
+        componentTypes.Register<LevelsScreen>();
+        componentTypes.Register<GalleryScreen>();
+        componentTypes.Register<DialogScreen>();
+        componentTypes.Register<BoardScreen>();
+        componentTypes.Register<PlainScreen>();
+        componentTypes.Register<TestMainScene>();
+        componentTypes.Register<TestPuzzleScene>();
+        componentTypes.Register<BrokenScene>();
+    }
+
     DiContainer& Container() { return kernel->Container(); }
     engine::Transform& CanvasTransform() const { return canvas->GetTransform(); }
     static bool Up(const engine::Component& screen) { return screen.Object().ActiveInHierarchy(); }
 
+    engine::ComponentTypeRegistry componentTypes;
     engine::ResourceCache cache;
     engine::Scene scene;
     std::shared_ptr<AppKernel> kernel;
@@ -124,13 +138,3 @@ protected:
 };
 
 }  // namespace tessera::core::test
-
-TESSERA_REGISTER_COMPONENT(tessera::core::test::HomeScreen)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::LevelsScreen)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::GalleryScreen)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::DialogScreen)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::BoardScreen)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::PlainScreen)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::TestMainScene)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::TestPuzzleScene)
-TESSERA_REGISTER_COMPONENT(tessera::core::test::BrokenScene)

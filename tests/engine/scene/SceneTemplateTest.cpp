@@ -3,7 +3,7 @@
 
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
-#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
@@ -110,13 +110,6 @@ protected:
     void Activated() override { g_journal.push_back(Object().Name + ".Activated"); }
 };
 
-}  // namespace tessera::engine::test
-
-TESSERA_REGISTER_COMPONENT(tessera::engine::test::TestBoard)
-TESSERA_REGISTER_COMPONENT(tessera::engine::test::TestSlot)
-TESSERA_REGISTER_COMPONENT(tessera::engine::test::TestRecorder)
-
-namespace tessera::engine::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -128,7 +121,12 @@ MATCHER_P(Near, expected, "") {
 
 class SceneTemplateTest : public ::testing::Test {
 protected:
-    SceneTemplateTest() { Resources::SetRoots({std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"}); }
+    SceneTemplateTest() {
+        Resources::SetRoots({std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
+        types.Register<TestBoard>();
+        types.Register<TestSlot>();
+        types.Register<TestRecorder>();
+    }
 
     // The message of the error `instantiate` throws, checked to be of kind E.
     template <class E>
@@ -143,6 +141,7 @@ protected:
         return "no error";
     }
 
+    ComponentTypeRegistry types;
     ResourceCache cache;
     Scene scene;
 };

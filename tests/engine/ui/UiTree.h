@@ -1,14 +1,17 @@
 #pragma once
 // Builds small interface trees for tests: a canvas of a given screen size and rectangles under
-// it, and reads a rectangle back in its parent's space for comparisons.
+// it, and reads a rectangle back in its parent's space for comparisons. Templates copied into it
+// may name any engine component.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "engine/render/Rect.h"
+#include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EngineComponents.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -33,6 +36,7 @@ struct Placement {
 class UiTree {
 public:
     explicit UiTree(int screenWidth = 1920, int screenHeight = 1080) {
+        RegisterComponents(ComponentTypes);
         CanvasObject.SetLayer("UI");
         Canvas = &CanvasObject.AddComponent<engine::Canvas>();
         Canvas->SetScreenSize(screenWidth, screenHeight);
@@ -58,6 +62,7 @@ public:
         return {position.x + own.X, position.y + own.Y, own.Width, own.Height};
     }
 
+    ComponentTypeRegistry ComponentTypes;
     engine::Scene Scene;
     SceneObject& CanvasObject = Scene.CreateObject("Canvas");
     engine::Canvas* Canvas = nullptr;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/render/detail/StbImage.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tools/picturetool/JpegCodec.h"
 #include "tools/picturetool/PictureConverter.h"
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RunTool;
-using test::ScratchFolder;
+using tessera::tests::ScratchDirectory;
 
 // Red top half over blue bottom half, so row order and colour both show in the output.
 Picture TwoBands(int width, int height) {
@@ -78,7 +79,7 @@ TEST(PictureConverterTest, FitLongestSideKeepsAspectAndNeverEnlarges) {
 }
 
 TEST(PictureToolTest, ConvertShrinksPngAndWebpToLongestSideAndDecodesWithTurboJpeg) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     fs::create_directories(scratch.Path() / "src");
     WritePng(scratch.Path() / "src" / "wide.png", TwoBands(640, 360));
     WriteWebp(scratch.Path() / "src" / "tall.webp", TwoBands(300, 450));
@@ -109,7 +110,7 @@ TEST(PictureToolTest, ConvertShrinksPngAndWebpToLongestSideAndDecodesWithTurboJp
 }
 
 TEST(PictureToolTest, CorruptInputIsReportedAndTheOthersStillConvert) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const fs::path src = scratch.Path() / "src";
     fs::create_directories(src);
     WritePng(src / "a_good.png", TwoBands(64, 48));
@@ -128,7 +129,7 @@ TEST(PictureToolTest, CorruptInputIsReportedAndTheOthersStillConvert) {
 }
 
 TEST(PictureToolTest, BenchPrintsEachPictureAndTotals) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     fs::create_directories(scratch.Path() / "Nature");
     WriteBytes(scratch.Path() / "Nature" / "nature_01.jpg", JpegCodec::Encode(TwoBands(200, 100), 85));
     WriteBytes(scratch.Path() / "nature_02.jpg", JpegCodec::Encode(TwoBands(100, 150), 85));
@@ -143,7 +144,7 @@ TEST(PictureToolTest, BenchPrintsEachPictureAndTotals) {
 }
 
 TEST(PictureToolTest, BenchReportsDamagedPictureAndTimesTheRest) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     std::vector<std::uint8_t> truncated = JpegCodec::Encode(TwoBands(200, 100), 85);
     WriteBytes(scratch.Path() / "good.jpg", truncated);
     truncated.resize(truncated.size() / 2);
@@ -172,7 +173,7 @@ TEST(PictureToolTest, WrongCommandLinesExitWithUsage) {
 }
 
 TEST(PictureToolTest, MissingFolderIsAnErrorNotAnEmptySuccess) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const test::ToolRun bench =
         RunTool(TESSERA_PICTURETOOL, {"bench", (scratch.Path() / "nothing").string()});
     EXPECT_EQ(bench.ExitCode, 1);

@@ -9,6 +9,7 @@
 
 #include "platform/s3/ObjectStorageClient.h"
 #include "tests/platform/s3/LocalStorage.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tests/tools/uploader/SmallContent.h"
 #include "tools/uploader/ContentDigest.h"
@@ -93,7 +94,7 @@ protected:
         return expected;
     }
 
-    ScratchFolder _scratch;
+    tessera::tests::ScratchDirectory _scratch;
     std::string _prefix;
 
 private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/Errors.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tests/tools/uploader/SmallContent.h"
 #include "tools/uploader/BucketCheck.h"
@@ -84,7 +85,7 @@ TEST(RemoteConfigDocumentTest, ShippedDocumentIsValid) {
 }
 
 TEST(ContentFolderTest, CollectsPicturesMusicAndConfigUnderTheirKeysInKeyOrder) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const SmallContent content = MakeSmallContent(scratch.Path());
     WriteBytes(content.ContentDirectory / "pictures" / ".done", {});
     WriteBytes(content.ContentDirectory / "pictures" / "Cats" / "notes.txt", {'x'});
@@ -104,7 +105,7 @@ TEST(ContentFolderTest, CollectsPicturesMusicAndConfigUnderTheirKeysInKeyOrder) 
 }
 
 TEST(ContentFolderTest, MissingPartsAreNamed) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const SmallContent content = MakeSmallContent(scratch.Path());
     const ContentSources sources{content.ContentDirectory, content.RemoteConfig, ""};
     std::vector<std::string> skipped;
@@ -126,7 +127,7 @@ TEST(ContentFolderTest, MissingPartsAreNamed) {
 }
 
 TEST(BucketCheckTest, LevelsNameTheirPictureByCategoryAndImage) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const std::string text = R"([{"Id": "a1", "Category": "Cats", "Image": "c01", "SizeX": 4},
                                  {"Category": "Old Town", "Image": "t 2"}])";
     WriteBytes(scratch.Path() / "Levels.json", {text.begin(), text.end()});
@@ -140,7 +141,7 @@ TEST(BucketCheckTest, LevelsNameTheirPictureByCategoryAndImage) {
 class BadLevelsTest : public testing::TestWithParam<NamedText> {};
 
 TEST_P(BadLevelsTest, IsRefusedNamingTheFault) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     WriteBytes(scratch.Path() / "Levels.json", {GetParam().Text.begin(), GetParam().Text.end()});
     const std::string error = ErrorOf([&] { BucketCheck::FromLevels(scratch.Path() / "Levels.json"); });
     EXPECT_NE(error.find(GetParam().ErrorFragment), std::string::npos) << error;
@@ -201,7 +202,7 @@ TEST(UploaderCommandLineTest, WrongCommandLinesExitWithTwoAndTheUsage) {
 }
 
 TEST(UploaderCommandLineTest, MissingContentFailsWithOneNamingIt) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const ToolRun run =
         RunTool(TESSERA_UPLOADER, {"upload", "--content", (scratch.Path() / "none").string()});
     EXPECT_EQ(run.ExitCode, 1);

@@ -1,4 +1,4 @@
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LiveComponents.h"
 
 #include <algorithm>
 #include <exception>
@@ -33,17 +33,17 @@ public:
     static void LowMemory(Component& c) { c.LowMemory(); }
 };
 
-ComponentRegistry::~ComponentRegistry() {
+LiveComponents::~LiveComponents() {
     for (Component* component : _active) {
         if (component != nullptr) {
-            component->_registryIndex = Component::kNotListed;
+            component->_liveIndex = Component::kNotListed;
         }
     }
 }
 
-void ComponentRegistry::Add(Component& component) {
-    if (component._registryIndex == Component::kNotListed) {
-        component._registryIndex = _active.size();
+void LiveComponents::Add(Component& component) {
+    if (component._liveIndex == Component::kNotListed) {
+        component._liveIndex = _active.size();
         _active.push_back(&component);
         ++_activeCount;
     }
@@ -53,12 +53,12 @@ void ComponentRegistry::Add(Component& component) {
     }
 }
 
-void ComponentRegistry::Remove(Component& component) {
-    if (component._registryIndex == Component::kNotListed) {
+void LiveComponents::Remove(Component& component) {
+    if (component._liveIndex == Component::kNotListed) {
         return;
     }
-    _active[component._registryIndex] = nullptr;
-    component._registryIndex = Component::kNotListed;
+    _active[component._liveIndex] = nullptr;
+    component._liveIndex = Component::kNotListed;
     --_activeCount;
     _hasHoles = true;
     if (_walkDepth == 0) {
@@ -66,7 +66,7 @@ void ComponentRegistry::Remove(Component& component) {
     }
 }
 
-void ComponentRegistry::Forget(Component& component) {
+void LiveComponents::Forget(Component& component) {
     Remove(component);
     if (component._firstFramePending) {
         std::replace(_firstFrames.begin(), _firstFrames.end(), &component, static_cast<Component*>(nullptr));
@@ -76,14 +76,14 @@ void ComponentRegistry::Forget(Component& component) {
     }
 }
 
-void ComponentRegistry::Compact() {
+void LiveComponents::Compact() {
     if (!_hasHoles) {
         return;
     }
     std::size_t kept = 0;
     for (Component* component : _active) {
         if (component != nullptr) {
-            component->_registryIndex = kept;
+            component->_liveIndex = kept;
             _active[kept++] = component;
         }
     }
@@ -92,7 +92,7 @@ void ComponentRegistry::Compact() {
 }
 
 template <class Call>
-void ComponentRegistry::Walk(bool afterFirstFrame, Call call) {
+void LiveComponents::Walk(bool afterFirstFrame, Call call) {
     ++_walkDepth;
     // Bounded by the size at the start: components that join now wait for the next pass.
     const std::size_t count = _active.size();
@@ -108,7 +108,7 @@ void ComponentRegistry::Walk(bool afterFirstFrame, Call call) {
     }
 }
 
-void ComponentRegistry::RunFirstFrames() {
+void LiveComponents::RunFirstFrames() {
     // First-frame hooks may activate more components; those get theirs in the same round.
     while (!_firstFrames.empty()) {
         _firstFrameBatch.swap(_firstFrames);
@@ -129,31 +129,31 @@ void ComponentRegistry::RunFirstFrames() {
     }
 }
 
-void ComponentRegistry::RunFixedUpdate() {
+void LiveComponents::RunFixedUpdate() {
     RunFirstFrames();
     Walk(true, [](Component& c) { CallLogged(c, "FixedUpdate", [&c] { ComponentHooks::FixedUpdate(c); }); });
 }
 
-void ComponentRegistry::RunUpdate() {
+void LiveComponents::RunUpdate() {
     RunFirstFrames();
     Walk(true, [](Component& c) { CallLogged(c, "Update", [&c] { ComponentHooks::Update(c); }); });
 }
 
-void ComponentRegistry::RunLateUpdate() {
+void LiveComponents::RunLateUpdate() {
     Walk(true, [](Component& c) { CallLogged(c, "LateUpdate", [&c] { ComponentHooks::LateUpdate(c); }); });
 }
 
-void ComponentRegistry::NotifyPause(bool paused) {
+void LiveComponents::NotifyPause(bool paused) {
     Walk(false, [paused](Component& c) {
         CallLogged(c, "ApplicationPause", [&c, paused] { ComponentHooks::Pause(c, paused); });
     });
 }
 
-void ComponentRegistry::NotifyQuit() {
+void LiveComponents::NotifyQuit() {
     Walk(false, [](Component& c) { CallLogged(c, "ApplicationQuit", [&c] { ComponentHooks::Quit(c); }); });
 }
 
-void ComponentRegistry::NotifyLowMemory() {
+void LiveComponents::NotifyLowMemory() {
     Walk(false, [](Component& c) { CallLogged(c, "LowMemory", [&c] { ComponentHooks::LowMemory(c); }); });
 }
 

@@ -10,12 +10,12 @@ namespace tessera::engine {
 
 class Component;
 
-class ComponentRegistry {
+class LiveComponents {
 public:
-    ComponentRegistry() = default;
-    ~ComponentRegistry();
-    ComponentRegistry(const ComponentRegistry&) = delete;
-    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+    LiveComponents() = default;
+    ~LiveComponents();
+    LiveComponents(const LiveComponents&) = delete;
+    LiveComponents& operator=(const LiveComponents&) = delete;
 
     void Add(Component& component);
     void Remove(Component& component);
