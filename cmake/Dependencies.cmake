@@ -18,6 +18,8 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+# Optional: only to keep ALSA's own error lines off stderr where ALSA is the sound system.
+pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 
 if(TESSERA_BUILD_TESTS)
   find_package(GTest REQUIRED)
