@@ -58,6 +58,8 @@ CASES = [
      "engine/Device.h:2: includes <SDL2/SDL_events.h> in a public engine header"),
     ("a source folder no target builds", {"loose/Loose.h": "#pragma once\n"},
      "loose/Loose.h: no target builds this file or anything in its folder"),
+    ("a source no target builds", {"low/Forgotten.cpp": '#include "low/Low.h"\n'},
+     "low/Forgotten.cpp: no target builds this source"),
 ]
 
 
