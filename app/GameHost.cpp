@@ -18,7 +18,7 @@
 #include "menus/MenuComponents.h"
 #include "platform/s3/S3Client.h"
 #include "puzzle/PuzzleComponents.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::app {
 
