@@ -3,6 +3,9 @@
 #include "engine/scene/ComponentTypeRegistry.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
+#include "menus/levels/CategoryViewModel.h"
+#include "menus/levels/LevelViewModel.h"
+#include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
 
@@ -13,6 +16,9 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<NoConnectionIcon>();
     types.Register<MainScene>();
     types.Register<MainMenuScreen>();
+    types.Register<LevelsScreen>();
+    types.Register<CategoryViewModel>();
+    types.Register<LevelViewModel>();
 }
 
 }  // namespace tessera::menus

@@ -1,7 +1,9 @@
 #include "menus/main/MainMenuScreen.h"
 
+#include "core/scenes/ScreenManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "menus/levels/LevelsScreen.h"
 #include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
@@ -51,7 +53,10 @@ void MainMenuScreen::Deactivated() {
 
 void MainMenuScreen::OnPlayClick() {
     platform::Analytics::LogEvent("MainMenuPlayClick");
-    // The levels screen (and the click sound) come with the menus; until then play only reports.
+    // The click sound joins here once the game has its sound player.
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowAtTop<LevelsScreen>();
+    }
 }
 
 }  // namespace tessera::menus

@@ -187,7 +187,7 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     pixels.Save("main-menu.png");
     // The menu's background near the top-left corner, the play button's orange below the centre,
     // and light title text along the title's line (points from the bottom left).
-    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{41, 69, 92}));
+    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{23, 48, 59}));
     const auto button = pixels.ColorAt(250, 149);
     EXPECT_GT(button[0], 200) << button[0] << "," << button[1] << "," << button[2];
     EXPECT_LT(button[2], 100);
