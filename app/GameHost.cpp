@@ -6,6 +6,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
@@ -108,6 +109,12 @@ int GameHost::Run() {
         remaining = std::max<std::int64_t>(0, *_options.Frames - 1);
     }
     _loop.Run(remaining);
+    // A run that never got past the loading screen failed, however long it ran: scripts and tests
+    // that run the game for a number of frames see it in the exit status.
+    if (!_app->StartUpCompleted()) {
+        engine::Log::Error("tessera: start-up did not complete; the game stayed on the loading screen");
+        return 1;
+    }
     return 0;
 }
 

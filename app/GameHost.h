@@ -30,7 +30,7 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    // Boot, start up and run; returns the process exit code.
+    // Boot, start up and run; returns the process exit code (1 when start-up did not complete).
     int Run();
 
     // Boot and start up only (tests then drive frames themselves).

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentTypeRegistry.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
+#include "menus/ProgressNotSavedNotice.h"
 #include "menus/levels/CategoryViewModel.h"
 #include "menus/levels/LevelViewModel.h"
 #include "menus/levels/LevelsScreen.h"
@@ -14,6 +15,7 @@ namespace tessera::menus {
 void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<NeedInternetConnectionNotifyer>();
     types.Register<NoConnectionIcon>();
+    types.Register<ProgressNotSavedNotice>();
     types.Register<MainScene>();
     types.Register<MainMenuScreen>();
     types.Register<LevelsScreen>();

@@ -44,6 +44,11 @@ void GlContext::MakeCurrent() {
 
 void GlContext::Present() {
     SDL_GL_SwapWindow(_window.Native().Sdl);
+    // The offscreen driver draws into a pbuffer, whose swap does not hand the frame to the GL: without
+    // a flush every frame's commands stay queued, and a long headless run grows by each of them.
+    if (_window.Headless()) {
+        glFlush();
+    }
 }
 
 }  // namespace tessera::engine

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
@@ -15,6 +17,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "core/localization/LocalizationService.h"
+#include "engine/ui/Text.h"
+#include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
 #include "tests/app/StartUpRecorder.h"
@@ -233,4 +238,90 @@ TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
     tests::RunFrames(host.Loop(), 200);
     const auto after = tests::FramePixels::Read(host.Device());
     EXPECT_EQ(ChangedInBand(before, after, 15, 70), 0);
+}
+
+TEST_F(StartUpTest, UnusablePreferenceFileStillStartsAndSaysSoOnTheMenu) {
+    // A folder where the preference file belongs: not damage, so nothing may be moved aside.
+    const fs::path file = _data.Path() / "preferences.db";
+    fs::create_directories(file);
+    engine::LogCapture log;
+    app::GameHost host(MenuSized());
+    host.Boot();
+    ASSERT_NE(host.Application(), nullptr);
+    EXPECT_TRUE(host.Application()->StartUpCompleted());
+    EXPECT_FALSE(host.Application()->LoadingScreen->ActiveSelf());
+    EXPECT_TRUE(log.Contains("Progress can't be saved")) << ::testing::PrintToString(log.Errors());
+    EXPECT_TRUE(log.Contains(file.string()));
+
+    auto* banner = host.GameScene().Find("BootScene/Canvas/ProgressNotSaved");
+    ASSERT_NE(banner, nullptr);
+    auto* notice = banner->GetComponent<menus::ProgressNotSavedNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    const auto& texts = *core::AppKernel::Kernel()->Container().Resolve<core::LocalizationService>();
+    const auto* title = banner->GetTransform().Find("Title")->Object().GetComponent<engine::Text>();
+    EXPECT_EQ(title->GetText(), texts.GetLocalization("ProgressNotSaved"));
+    const std::string detail = notice->Detail()->GetText();
+    EXPECT_NE(detail.find(file.string()), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Is a directory"), std::string::npos) << detail;
+
+    // Progress still works for the run, and the folder is as it was.
+    host.Loop().RunFrame();
+    host.Loop().RunFrame();
+    engine::PreferenceStore::Default().SetInt("Language", 2);
+    EXPECT_EQ(engine::PreferenceStore::Default().GetInt("Language"), 2);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(fs::is_empty(file));
+    for (const auto& entry : fs::directory_iterator(_data.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("preferences.db."), std::string::npos)
+            << entry.path();
+    }
+
+    // The banner is drawn at the bottom of the screen, dark over the menu's background.
+    const auto pixels = tests::FramePixels::Read(host.Device());
+    pixels.Save("progress-not-saved.png");
+    const auto p = pixels.ColorAt(320, 30);
+    EXPECT_LT(p[0] + p[1] + p[2], 90) << p[0] << "," << p[1] << "," << p[2];
+}
+
+TEST_F(StartUpTest, RunWhoseStartUpFailedExitsNonZero) {
+    const fs::path root = _resources.Path();
+    fs::copy(fs::path(TESSERA_SOURCE_DIR) / "resources", root, fs::copy_options::recursive);
+    fs::remove(root / "Balance" / "Category.json");
+    engine::Resources::SetRoots({fs::path(TESSERA_GENERATED_RESOURCES_DIR), root});
+
+    engine::LogCapture log;
+    app::CommandLine options = Headless();
+    options.Frames = 3;
+    app::GameHost host(options);
+    EXPECT_EQ(host.Run(), 1);
+    EXPECT_TRUE(log.Contains("start-up did not complete"));
+}
+
+namespace {
+std::int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+}  // namespace
+
+// A headless run must not keep every frame it drew: 600 more frames of the menu leave memory where
+// the first hundred left it (keeping each frame's commands added about 100 MB over as many).
+TEST_F(StartUpTest, HeadlessMemoryDoesNotGrowWithTheFrameCount) {
+    app::GameHost host(MenuSized());
+    host.Boot();
+    for (int i = 0; i < 100; ++i) {
+        host.Loop().RunFrame();
+    }
+    const std::int64_t warm = ResidentBytes();
+    for (int i = 0; i < 600; ++i) {
+        host.Loop().RunFrame();
+    }
+    const std::int64_t grown = ResidentBytes() - warm;
+    std::printf("resident memory after 100 frames: %.1f MB, 600 frames later: %+.1f MB\n", warm / 1e6,
+                grown / 1e6);
+    EXPECT_LT(grown, std::int64_t{16} << 20);
 }

@@ -137,6 +137,26 @@ TEST_F(LevelImageServiceTest, TruncatedCacheFileFailsWithoutNoticeAndIsRemovedSo
     EXPECT_EQ(client->Requests.load(), 1);
 }
 
+TEST_F(LevelImageServiceTest, DownloadThatDoesNotDecodeIsNeverCachedSoTheNextCallDownloadsAgain) {
+    const auto jpeg = MakeJpeg(64, 64);
+    client->Put("Cats/c01.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        auto failed = Run(Level("L1", "Cats", "c01"));
+        ASSERT_TRUE(failed.IsFaulted());
+        EXPECT_THROW(failed.GetResult(), PictureDecodeError);
+        loop.Workers().WaitIdle();
+        EXPECT_FALSE(LevelImageService::IsCacheExist(data.Path() / "Catsc01.jpg")) << attempt;
+        EXPECT_EQ(client->Requests.load(), attempt) << "every attempt downloads";
+    }
+    // Once the bucket holds a sound picture, it is downloaded and cached.
+    client->Put("Cats/c01.jpg", jpeg);
+    auto again = Run(Level("L1", "Cats", "c01"));
+    EXPECT_TRUE(again.IsCompletedSuccessfully());
+    loop.Workers().WaitIdle();
+    EXPECT_EQ(ReadFile(data.Path() / "Catsc01.jpg"), jpeg);
+    EXPECT_EQ(client->Requests.load(), 3);
+}
+
 TEST_F(LevelImageServiceTest, CancelledBeforeGetEndsAtOnceWithoutFileAccess) {
     engine::CancellationTokenSource source;
     source.Cancel();

@@ -123,5 +123,17 @@ TEST_F(PuzzleGameSaveServiceTest, LanguageIsAnIntegerPreferenceStoredAtOnce) {
     EXPECT_EQ(static_cast<int>(GameSaveService().Language()), 57);
 }
 
+TEST_F(PuzzleGameSaveServiceTest, LanguageThatIsNotANumberIsKeptUnderTheBackupKeyAndLogged) {
+    data.Store().SetString("Language", "Japanese");
+    engine::LogCapture log;
+    EXPECT_EQ(GameSaveService().Language(), Language::Undefine);
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(log.Errors()[0].find("\"Japanese\""), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("\"Language.corrupt\""), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(data.Store().GetString("Language.corrupt"), "Japanese");
+    // The stored value stays until a language is chosen again.
+    EXPECT_EQ(data.Store().GetString("Language"), "Japanese");
+}
+
 }  // namespace
 }  // namespace tessera::core

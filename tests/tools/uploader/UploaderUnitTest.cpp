@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelImageService.h"
+#include "content/LevelImageServiceOptions.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Settings.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tests/tools/uploader/SmallContent.h"
+#include "tools/picturetool/JpegCodec.h"
 #include "tools/uploader/BucketCheck.h"
+#include "tools/uploader/ContentCheck.h"
 #include "tools/uploader/ContentDigest.h"
 #include "tools/uploader/ContentFolder.h"
 #include "tools/uploader/RemoteConfigDocument.h"
@@ -208,4 +213,53 @@ TEST(UploaderCommandLineTest, MissingContentFailsWithOneNamingIt) {
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("none/pictures is missing (scripts/content builds it)"), std::string::npos)
         << run.Err;
+}
+
+namespace {
+
+// A plain grey picture: tiny as a JPEG whatever its size.
+std::vector<std::uint8_t> GreyJpeg(int width, int height) {
+    Picture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 128)};
+    return JpegCodec::Encode(picture, 80);
+}
+
+std::string GameRefusal(const std::vector<std::uint8_t>& bytes) {
+    return ErrorOf([&] {
+        tessera::content::LevelImageService::DecodeImage(
+            bytes, tessera::content::LevelImageServiceOptions::FromSettings().MaxPicturePixels);
+    });
+}
+
+}  // namespace
+
+TEST(ContentCheckTest, PicturesAreRefusedExactlyWhenAndWhyTheGameRefusesThem) {
+    const std::vector<std::uint8_t> start = {0xFF, 0xD8};
+    const struct {
+        const char* Name;
+        std::vector<std::uint8_t> Bytes;
+        const char* Refusal;  // empty: accepted
+    } cases[] = {
+        {"at the limit", GreyJpeg(4096, 4096), ""},
+        {"one column over", GreyJpeg(4097, 4096), "The picture declares 4097 x 4096 pixels, more than the limit"},
+        {"start marker only", start, "header can't be read"},
+        {"small", GreyJpeg(64, 32), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = ErrorOf([&] { ContentCheck::Check(ContentKind::Picture, c.Bytes); });
+        EXPECT_EQ(refusal, GameRefusal(c.Bytes)) << c.Name;
+        if (*c.Refusal == '\0') {
+            EXPECT_EQ(refusal, "") << c.Name;
+        } else {
+            EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << c.Name << ": " << refusal;
+        }
+    }
+}
+
+TEST(ContentCheckTest, PictureLimitIsTheGamesSetting) {
+    const auto picture = GreyJpeg(64, 32);
+    tessera::engine::Settings::Set("PictureMaxPixels", "2047");
+    const std::string refusal = ErrorOf([&] { ContentCheck::Check(ContentKind::Picture, picture); });
+    tessera::engine::Settings::Set("PictureMaxPixels", "");
+    EXPECT_NE(refusal.find("more than the limit of 2047 pixels"), std::string::npos) << refusal;
+    EXPECT_EQ(ErrorOf([&] { ContentCheck::Check(ContentKind::Picture, picture); }), "");
 }
