@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include <string>
+#include <vector>
+
 #include "core/localization/Language.h"
 
 namespace tessera::core {
@@ -15,6 +18,9 @@ public:
     static Language GetDefault(std::optional<std::string_view> systemLanguage);
     // The device's own language, as the system reports it.
     static Language GetDefault();
+    // The format with "{0}", "{1}", ... replaced by the arguments; a placeholder without an
+    // argument stays as written, so a text that asks for more than it gets shows where.
+    static std::string Format(std::string_view format, const std::vector<std::string>& arguments);
 };
 
 }  // namespace tessera::core
