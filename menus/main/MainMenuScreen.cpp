@@ -1,6 +1,7 @@
 #include "menus/main/MainMenuScreen.h"
 
 #include "core/scenes/ScreenManager.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "menus/levels/LevelsScreen.h"

@@ -3,7 +3,7 @@
 // looks exist for flows that do not show them yet.
 #include "core/scenes/ScreenViewModel.h"
 #include "engine/runtime/Event.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 class Button;
