@@ -3,9 +3,8 @@
 // ("uk", "zh", "pt"; case does not matter). Languages close to Russian get Russian, every Chinese
 // gets Simplified Chinese, and anything the game has no texts for gets English.
 #include <optional>
-#include <string_view>
-
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/localization/Language.h"

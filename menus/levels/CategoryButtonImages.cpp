@@ -1,6 +1,7 @@
 #include "menus/levels/CategoryButtonImages.h"
 
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::menus {
 

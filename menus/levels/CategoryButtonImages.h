@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/ResourceHandle.h"
 
 namespace tessera::menus {

@@ -7,7 +7,7 @@
 #include "core/localization/LocalizationService.h"
 #include "core/views/CollectionItemViewModel.h"
 #include "engine/runtime/Event.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/ResourceHandle.h"
 #include "levels/CategoryModel.h"
 #include "menus/levels/CategoryButtonImages.h"

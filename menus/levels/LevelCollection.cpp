@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/async/WaitForUpdate.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::menus {
 

@@ -10,7 +10,7 @@
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Vector.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "levels/LevelModel.h"
 #include "menus/levels/LevelViewModel.h"
 

@@ -17,7 +17,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Vector.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "levels/LevelModel.h"
 
 namespace tessera::engine {
@@ -28,7 +28,8 @@ class SceneObject;
 
 namespace tessera::menus {
 
-class LevelViewModel : public core::CollectionItemViewModel<levels::LevelModel*>, public core::IDynamicUpdate {
+class LevelViewModel : public core::CollectionItemViewModel<levels::LevelModel*>,
+                       public core::IDynamicUpdate {
     TESSERA_INJECT_MEMBERS(LevelViewModel, void, _levelImageController)
 
 public:

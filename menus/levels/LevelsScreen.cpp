@@ -8,6 +8,7 @@
 #include "core/scenes/ScreenManager.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/FieldList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -28,8 +29,8 @@ void LevelsScreen::Created() {
     core::ScreenViewModel::Created();
     // Tiles come from the pool and go back to it: each is subscribed while it is in the grid.
     _levels.OnCreate = [this](LevelViewModel* tile) {
-        _tileClicks[tile] = tile->EventClick.Add(
-            [this](LevelViewModel* clicked) { LevelOnEventClick(clicked).Detach(); });
+        _tileClicks[tile] =
+            tile->EventClick.Add([this](LevelViewModel* clicked) { LevelOnEventClick(clicked).Detach(); });
     };
     _levels.OnDestroy = [this](LevelViewModel* tile) {
         if (auto it = _tileClicks.find(tile); it != _tileClicks.end()) {
@@ -38,7 +39,8 @@ void LevelsScreen::Created() {
         }
     };
     _categories.OnCreate = [this](CategoryViewModel* button) {
-        button->EventOnClick.Add([this](CategoryViewModel* clicked) { CategoryViewModelOnEventOnClick(clicked); });
+        button->EventOnClick.Add(
+            [this](CategoryViewModel* clicked) { CategoryViewModelOnEventOnClick(clicked); });
     };
 }
 

@@ -14,7 +14,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Vector.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "levels/LevelService.h"
 #include "menus/levels/CategoryCollection.h"
 #include "menus/levels/LevelCollection.h"

@@ -56,7 +56,8 @@ protected:
 
     // The first level's picture stands for the game's content.
     static bool GamePicturesUploaded() {
-        platform::ObjectStorageClient client(tests::StorageCredentials(), tests::FastConfig(tests::StorageEndpoint()));
+        platform::ObjectStorageClient client(tests::StorageCredentials(),
+                                             tests::FastConfig(tests::StorageEndpoint()));
         try {
             client.Get(platform::ObjectGetRequest("Nature/nature_01.jpg", tests::StorageBucket()));
             return true;
@@ -79,7 +80,8 @@ protected:
         const engine::Rect& r = rect.GetRect();
         const engine::Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
         return engine::RectTransformUtility::WorldToScreenPoint(
-            &host.Application()->GetUiService().UiCamera()->Camera(), rect.GetTransform().TransformPoint(local));
+            &host.Application()->GetUiService().UiCamera()->Camera(),
+            rect.GetTransform().TransformPoint(local));
     }
 
     static void Tap(app::GameHost& host, const engine::RectTransform& rect) {
@@ -141,7 +143,8 @@ TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
         ASSERT_TRUE(TilesSettled(*screen, expected)) << button.Category().Def().Category;
         tests::RunFrames(host.Loop(), 2);
         tests::FramePixels::Read(host.Device())
-            .Save(std::string("menu-levels-") + button.Category().Def().Category + "-" + language.Tag + ".png");
+            .Save(std::string("menu-levels-") + button.Category().Def().Category + "-" + language.Tag +
+                  ".png");
     }
 }
 
@@ -149,4 +152,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshotsTest,
                          testing::Values(LanguageCase{core::Language::English, "en"},
                                          LanguageCase{core::Language::Japanese, "ja"},
                                          LanguageCase{core::Language::Russian, "ru"}),
-                         [](const testing::TestParamInfo<LanguageCase>& param) { return std::string(param.param.Tag); });
+                         [](const testing::TestParamInfo<LanguageCase>& param) {
+                             return std::string(param.param.Tag);
+                         });

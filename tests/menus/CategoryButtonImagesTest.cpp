@@ -10,6 +10,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/ui/Image.h"
 #include "menus/levels/CategoryButtonImages.h"
@@ -20,7 +21,8 @@ using namespace tessera;
 using menus::CategoryButtonImages;
 
 TEST(CategoryButtonImagesTest, EveryCategoryOfTheDesignDataHasItsPicture) {
-    engine::Resources::SetRoots({TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
+    engine::Resources::SetRoots(
+        {TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
     engine::ResourceCache cache;
     core::PuzzleBalance balance;
     balance.Initialize();
@@ -35,7 +37,8 @@ TEST(CategoryButtonImagesTest, EveryCategoryOfTheDesignDataHasItsPicture) {
 }
 
 TEST(CategoryButtonImagesTest, LookupIsExactAndAMissingCategoryIsNamed) {
-    engine::Resources::SetRoots({TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
+    engine::Resources::SetRoots(
+        {TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
     engine::ResourceCache cache;
     const auto images = cache.Load<CategoryButtonImages>("Configs/CategoryButtonImages");
     EXPECT_NE(images->Find("Nature"), nullptr);

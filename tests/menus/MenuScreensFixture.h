@@ -59,7 +59,8 @@ protected:
               return made;
           }) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        engine::Resources::SetRoots({TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
+        engine::Resources::SetRoots(
+            {TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
         engine::RegisterComponents(_types);
         core::RegisterComponents(_types);
         menus::RegisterComponents(_types);
@@ -135,7 +136,8 @@ private:
         container.Bind<content::INeedInternetConnectionNotifyer>(&Notices, false);
         container.BindSingle<levels::LevelService>();
         container.BindSingle<content::LevelImageService>();
-        container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
+        container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(),
+                                                      true);
         container.Initialize<levels::LevelService>();
     }
 

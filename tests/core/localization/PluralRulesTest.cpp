@@ -29,20 +29,34 @@ struct PluralCase {
 
 TEST(PluralRulesTest, CountsTakeTheFormOfTheirLanguage) {
     const std::vector<PluralCase> cases{
-        {Language::Russian, 1, PluralCategory::One},    {Language::Russian, 21, PluralCategory::One},
-        {Language::Russian, 11, PluralCategory::Many},  {Language::Russian, 2, PluralCategory::Few},
-        {Language::Russian, 24, PluralCategory::Few},   {Language::Russian, 12, PluralCategory::Many},
-        {Language::Russian, 14, PluralCategory::Many},  {Language::Russian, 48, PluralCategory::Many},
-        {Language::Russian, 108, PluralCategory::Many}, {Language::Russian, 112, PluralCategory::Many},
-        {Language::Russian, 0, PluralCategory::Many},   {Language::Polish, 1, PluralCategory::One},
-        {Language::Polish, 21, PluralCategory::Many},   {Language::Polish, 24, PluralCategory::Few},
-        {Language::Polish, 12, PluralCategory::Many},   {Language::Polish, 48, PluralCategory::Many},
-        {Language::Polish, 122, PluralCategory::Few},   {Language::French, 0, PluralCategory::One},
-        {Language::French, 1, PluralCategory::One},     {Language::French, 2, PluralCategory::Other},
-        {Language::French, 1000000, PluralCategory::Many}, {Language::Spanish, 1, PluralCategory::One},
-        {Language::Spanish, 0, PluralCategory::Other},  {Language::English, 1, PluralCategory::One},
-        {Language::English, 0, PluralCategory::Other},  {Language::German, 12, PluralCategory::Other},
-        {Language::Turkish, 1, PluralCategory::One},    {Language::Japanese, 1, PluralCategory::Other},
+        {Language::Russian, 1, PluralCategory::One},
+        {Language::Russian, 21, PluralCategory::One},
+        {Language::Russian, 11, PluralCategory::Many},
+        {Language::Russian, 2, PluralCategory::Few},
+        {Language::Russian, 24, PluralCategory::Few},
+        {Language::Russian, 12, PluralCategory::Many},
+        {Language::Russian, 14, PluralCategory::Many},
+        {Language::Russian, 48, PluralCategory::Many},
+        {Language::Russian, 108, PluralCategory::Many},
+        {Language::Russian, 112, PluralCategory::Many},
+        {Language::Russian, 0, PluralCategory::Many},
+        {Language::Polish, 1, PluralCategory::One},
+        {Language::Polish, 21, PluralCategory::Many},
+        {Language::Polish, 24, PluralCategory::Few},
+        {Language::Polish, 12, PluralCategory::Many},
+        {Language::Polish, 48, PluralCategory::Many},
+        {Language::Polish, 122, PluralCategory::Few},
+        {Language::French, 0, PluralCategory::One},
+        {Language::French, 1, PluralCategory::One},
+        {Language::French, 2, PluralCategory::Other},
+        {Language::French, 1000000, PluralCategory::Many},
+        {Language::Spanish, 1, PluralCategory::One},
+        {Language::Spanish, 0, PluralCategory::Other},
+        {Language::English, 1, PluralCategory::One},
+        {Language::English, 0, PluralCategory::Other},
+        {Language::German, 12, PluralCategory::Other},
+        {Language::Turkish, 1, PluralCategory::One},
+        {Language::Japanese, 1, PluralCategory::Other},
         {Language::ChineseSimplified, 24, PluralCategory::Other},
     };
     for (const PluralCase& c : cases) {
@@ -63,8 +77,8 @@ namespace {
 class PieceCountTest : public ::testing::Test {
 protected:
     PieceCountTest() {
-        tessera::engine::Resources::SetRoots({TESSERA_GENERATED_RESOURCES_DIR,
-                                              std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
+        tessera::engine::Resources::SetRoots(
+            {TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
         kernel = AppKernel::Create();
         auto balance = kernel->Container().BindSingle<PuzzleBalance>();
         balance.Bind<ILocalizationDataProvider>();
