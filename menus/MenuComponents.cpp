@@ -10,6 +10,7 @@
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
+#include "menus/play/LevelPlayScreen.h"
 
 namespace tessera::menus {
 
@@ -22,6 +23,7 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<LevelsScreen>();
     types.Register<CategoryViewModel>();
     types.Register<LevelViewModel>();
+    types.Register<LevelPlayScreen>();
 }
 
 }  // namespace tessera::menus

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/play/LevelPlayScreen.h"
 
 namespace tessera::menus {
 
@@ -126,7 +127,10 @@ engine::Task<> LevelsScreen::LevelOnEventClick(LevelViewModel* tile) {
     }
     _ShowInThisFrame = true;
     try {
-        EventOpenLevel.Invoke(tile->Level());
+        if (ScreenManager == nullptr) {
+            throw engine::MissingObjectError("the levels screen has no screen manager");
+        }
+        ScreenManager->GetScreen<LevelPlayScreen>().Show(tile->Level());
     } catch (const std::exception& error) {
         // The guard is cleared below all the same, or no tile could ever be opened again.
         engine::Log::Error(std::string("LevelsScreen::LevelOnEventClick(): ") + error.what());

@@ -3,7 +3,7 @@
 // the selected category. On its first display the first category is selected and its tiles are
 // built from the next frame on, once the freshly made screen has its layout; coming back to the
 // screen refreshes every tile (locks, check marks, pictures). A tile click asks for the level to
-// be opened, at most once per frame.
+// be opened in the level play overlay, at most once per frame.
 #include <unordered_map>
 
 #include "core/di/IInitializable.h"
@@ -32,10 +32,6 @@ class LevelsScreen : public core::ScreenViewModel, public core::IShowable, publi
 
 public:
     static void DeclareFields(engine::FieldList<LevelsScreen>& fields);
-
-    // Raised once per frame at most, with the level of the tile the player clicked; the level play
-    // screen opens on it.
-    engine::Event<levels::LevelModel&> EventOpenLevel;
 
     void Initialize() override;
     void OnShow() override;

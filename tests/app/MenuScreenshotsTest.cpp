@@ -1,8 +1,9 @@
 // The menus as a player sees them, with the game's own pictures from the local object storage
 // (scripts/content, then the uploader, fill the bucket; README explains): the main menu, then the
-// levels screen with each category once its tiles have their pictures, in English, Japanese and
-// Russian. The screenshots go to the test output folder; the checks here are that every tile of
-// the shown category is either locked or showing its picture and that nothing drawn is left blank.
+// levels screen with each category once its tiles have their pictures, and a level's difficulty
+// choice, in English, Japanese and Russian. The screenshots go to the test output folder; the checks here are
+// that every tile of the shown category is either locked or showing its picture and that nothing drawn is
+// left blank.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,7 @@
 #include "levels/LevelService.h"
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
+#include "menus/play/LevelPlayScreen.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageClient.h"
 #include "tests/platform/s3/LocalStorage.h"
@@ -146,6 +148,14 @@ TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
             .Save(std::string("menu-levels-") + button.Category().Def().Category + "-" + language.Tag +
                   ".png");
     }
+
+    // A tile of the last category opens the difficulty choice over the grid.
+    Tap(host, *screen->Levels()[0]->Object().GetComponent<engine::RectTransform>());
+    auto& overlay = scene->ScreenManager()->GetScreen<menus::LevelPlayScreen>();
+    EXPECT_TRUE(overlay.Object().ActiveSelf());
+    EXPECT_EQ(overlay.Level(), &screen->Levels()[0]->Level());
+    tests::RunFrames(host.Loop(), 2);
+    tests::FramePixels::Read(host.Device()).Save(std::string("menu-play-") + language.Tag + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshotsTest,

@@ -3,6 +3,7 @@
 // re-binds the tiles and stops an earlier binding; a tile opens its level once per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "menus/levels/CategoryButtonImages.h"
 #include "menus/levels/LevelsScreen.h"
+#include "menus/play/LevelPlayScreen.h"
 #include "tests/menus/MenuScreensFixture.h"
 
 using namespace tessera;
@@ -177,36 +179,38 @@ TEST_F(LevelsScreenTest, PassedTileShowsTheCheckMarkAndThePassedFrameWhenTheScre
     EXPECT_TRUE(second.TileButton()->Interactable());
 }
 
-TEST_F(LevelsScreenTest, TwoTileClicksInOneFrameOpenTheLevelOnceAndTheNextFrameAgain) {
+TEST_F(LevelsScreenTest, TwoTileClicksInOneFrameOpenThePlayScreenOnceAndTheNextFrameAgain) {
+    UploadPictures();
     LevelsScreen& screen = OpenLevelsScreen();
     Loop.RunFrame();
-    std::vector<std::string> opened;
-    screen.EventOpenLevel.Add([&](levels::LevelModel& level) { opened.push_back(level.Id()); });
+    Category("Nature").OnLevelComplete(screen.Levels()[0]->Level());  // the second level opens too
     screen.Levels()[0]->Click();
     screen.Levels()[1]->Click();
-    EXPECT_EQ(opened, (std::vector<std::string>{"Nature_1"}));
+    auto& play = _scene->ScreenManager()->GetScreen<menus::LevelPlayScreen>();
+    EXPECT_EQ(play.Level(), &screen.Levels()[0]->Level()) << "the second click of the frame is ignored";
+    EXPECT_EQ(std::count(_scene->ScreenManager()->TopScreens().begin(),
+                         _scene->ScreenManager()->TopScreens().end(), &play),
+              1);
+    play.Hide();
     Loop.RunFrame();
     screen.Levels()[1]->Click();
-    EXPECT_EQ(opened, (std::vector<std::string>{"Nature_1", "Nature_2"}));
+    EXPECT_EQ(play.Level(), &screen.Levels()[1]->Level());
 }
 
 TEST_F(LevelsScreenTest, AFailingOpenStillLetsTheNextFrameOpenALevel) {
     LevelsScreen& screen = OpenLevelsScreen();
     Loop.RunFrame();
-    int calls = 0;
-    screen.EventOpenLevel.Add([&](levels::LevelModel&) {
-        if (++calls == 1) {
-            throw std::runtime_error("the play screen failed");
-        }
-    });
+    Launcher.FailIsSaved = true;
     engine::LogCapture log;
     screen.Levels()[0]->Click();
-    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_GE(log.ErrorCount(), 1);
     EXPECT_TRUE(screen.ShowInThisFrame());
     Loop.RunFrame();
-    EXPECT_FALSE(screen.ShowInThisFrame());
+    EXPECT_FALSE(screen.ShowInThisFrame()) << "the guard is cleared although the open failed";
+    Launcher.FailIsSaved = false;
     screen.Levels()[0]->Click();
-    EXPECT_EQ(calls, 2);
+    auto& play = _scene->ScreenManager()->GetScreen<menus::LevelPlayScreen>();
+    EXPECT_TRUE(play.Object().ActiveSelf());
 }
 
 TEST_F(LevelsScreenTest, FailedPictureLoadIsLoggedInPlainTextWithThePictureKeyAndKeepsTheLoadingLook) {

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,12 +38,43 @@
 #include "menus/MenuComponents.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
+#include "menus/play/IPuzzleLauncher.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "tests/content/TestPictures.h"
 #include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/TestLoop.h"
 
 namespace tessera::menus::test {
+
+// The puzzle side as the level play screen sees it: saved puzzles and energy as the test sets
+// them, and a record of what was started.
+class RecordingPuzzleLauncher : public IPuzzleLauncher {
+public:
+    bool IsSaved(const levels::LevelModel& level, puzzle::Difficult difficult) const override {
+        if (FailIsSaved) {
+            throw std::runtime_error("the saved puzzles can't be read");
+        }
+        return Saved.contains({level.Id(), difficult});
+    }
+    bool TrySpendEnergy() override {
+        if (!EnoughEnergy) {
+            return false;
+        }
+        ++EnergySpent;
+        return true;
+    }
+    void ShowNeedEnergy() override { ++NeedEnergyShown; }
+    void StartPuzzle(levels::LevelModel& level, puzzle::Difficult difficult) override {
+        Started.emplace_back(level.Id(), difficult);
+    }
+
+    std::set<std::pair<std::string, puzzle::Difficult>> Saved;
+    bool EnoughEnergy = true;
+    bool FailIsSaved = false;
+    int EnergySpent = 0;
+    int NeedEnergyShown = 0;
+    std::vector<std::pair<std::string, puzzle::Difficult>> Started;
+};
 
 // A category of `count` levels named "<category>_<n>", each with its picture in the storage.
 struct TestCategory {
@@ -139,6 +172,7 @@ private:
         container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(),
                                                       true);
         container.Initialize<levels::LevelService>();
+        container.Bind<IPuzzleLauncher>(&Launcher, false);
     }
 
     // The game's texts and pieces, with the test's categories and levels.
@@ -166,6 +200,7 @@ private:
 
 public:
     tests::CountingNotifyer Notices;
+    RecordingPuzzleLauncher Launcher;
 
 private:
     std::vector<TestCategory> _categories;
