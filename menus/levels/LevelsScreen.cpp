@@ -100,6 +100,11 @@ void LevelsScreen::GoBack() {
     }
 }
 
+bool LevelsScreen::OnBackPressed() {
+    GoBack();
+    return true;
+}
+
 void LevelsScreen::CategoryViewModelOnEventOnClick(CategoryViewModel* category) {
     SelectCategory(category, false).Detach();
 }

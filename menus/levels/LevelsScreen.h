@@ -41,6 +41,8 @@ public:
     void CategoryViewModelOnEventOnClick(CategoryViewModel* category);
     engine::Task<> LevelOnEventClick(LevelViewModel* tile);
     void GoBack();
+    // Back returns to the main menu.
+    bool OnBackPressed() override;
 
     // What the screen shows, for tests.
     LevelCollection& Levels() { return _levels; }

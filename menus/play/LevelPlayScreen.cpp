@@ -73,6 +73,11 @@ void LevelPlayScreen::Hide() {
     }
 }
 
+bool LevelPlayScreen::OnBackPressed() {
+    Hide();
+    return true;
+}
+
 std::string LevelPlayScreen::PieceCount(puzzle::Difficult difficult) const {
     const core::LevelDef& def = _level->Def();
     const engine::Vector2Int size = difficult == puzzle::Difficult::Hard     ? def.SizeHard()

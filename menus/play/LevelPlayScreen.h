@@ -36,6 +36,8 @@ public:
     // Shows the overlay above the current screen of its manager.
     void Show() override;
     void Hide();
+    // Back closes the overlay, as its close button does.
+    bool OnBackPressed() override;
     void SelectDifficult(puzzle::Difficult difficult);
     void ToEasy() { SelectDifficult(puzzle::Difficult::Easy); }
     void ToMedium() { SelectDifficult(puzzle::Difficult::Medium); }

@@ -133,3 +133,14 @@ TEST_F(LevelPlayScreenTest, ADoubleClickOnPlayStartsTheLevelOnceAndPlayIsEnabled
     Open(2);
     EXPECT_TRUE(button->Interactable());
 }
+
+TEST_F(LevelPlayScreenTest, BackClosesTheOverlayFirstThenLeavesTheLevelsScreen) {
+    LevelPlayScreen& play = Open(0);
+    core::ScreenManager& screens = *_scene->ScreenManager();
+    EXPECT_TRUE(screens.HandleBack());
+    EXPECT_FALSE(play.Object().ActiveSelf());
+    EXPECT_TRUE(_levels->Object().ActiveSelf()) << "one back press, one step";
+    EXPECT_TRUE(screens.HandleBack());
+    EXPECT_NE(Current<menus::MainMenuScreen>(*_scene), nullptr);
+    EXPECT_FALSE(screens.HandleBack()) << "the main menu has no back action of its own";
+}
