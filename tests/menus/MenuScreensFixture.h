@@ -82,9 +82,9 @@ struct TestCategory {
     int Count = 0;
 };
 
-class MenuScreensFixture : public testing::Test {
-protected:
-    explicit MenuScreensFixture(std::vector<TestCategory> categories = {{"Nature", 20}, {"Art", 3}})
+class MenuWorld {
+public:
+    explicit MenuWorld(std::vector<TestCategory> categories = {{"Nature", 20}, {"Art", 3}})
         : _categories(std::move(categories)),
           _storage({"tessera-content"}, [this]() -> std::unique_ptr<platform::IObjectStorageClient> {
               auto made = std::make_unique<tests::MemoryStorageClient>();
@@ -103,7 +103,7 @@ protected:
         BindServices();
     }
 
-    ~MenuScreensFixture() override {
+    ~MenuWorld() {
         // A download still running on a worker reads the storage, which goes before the loop.
         Loop.Workers().WaitIdle();
         _kernel->Dispose();
@@ -125,10 +125,10 @@ protected:
     }
 
     // Puts every level's picture into the storage (all but the levels named).
-    void UploadPictures(const std::vector<std::string>& missing = {}) {
+    void UploadPictures(const std::vector<std::string>& missing = {}, int width = 64, int height = 48) {
         for (const core::LevelDef& def : *_balance->Levels) {
             if (std::find(missing.begin(), missing.end(), def.Id) == missing.end()) {
-                Storage->Put(content::LevelImageService::GetFileId(def), tests::MakeJpeg(64, 48));
+                Storage->Put(content::LevelImageService::GetFileId(def), tests::MakeJpeg(width, height));
             }
         }
     }
@@ -212,6 +212,13 @@ private:
     core::UiService _ui;
     core::PuzzleBalance* _balance = nullptr;
     platform::ObjectStorageConfigurator _storage;
+};
+
+// The world as a test fixture.
+class MenuScreensFixture : public testing::Test, public MenuWorld {
+protected:
+    explicit MenuScreensFixture(std::vector<TestCategory> categories = {{"Nature", 20}, {"Art", 3}})
+        : MenuWorld(std::move(categories)) {}
 };
 
 }  // namespace tessera::menus::test
