@@ -156,6 +156,16 @@ TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
     EXPECT_EQ(overlay.Level(), &screen->Levels()[0]->Level());
     tests::RunFrames(host.Loop(), 2);
     tests::FramePixels::Read(host.Device()).Save(std::string("menu-play-") + language.Tag + ".png");
+
+    // Play starts the puzzle: the board scene becomes the current one.
+    Tap(host, *overlay.GetTransform().Find("Panel/Play")->Object().GetComponent<engine::RectTransform>());
+    auto* sceneManager = host.Application()->SceneManager();
+    tests::RunUntil(host.Loop(), [&] { return sceneManager->CurrentSceneBehaviour() != scene; },
+                    {.MaxFrames = 600, .PauseBetweenFrames = std::chrono::milliseconds(2)});
+    EXPECT_NE(sceneManager->CurrentSceneBehaviour(), scene) << "the puzzle scene is shown";
+    EXPECT_FALSE(overlay.Object().ActiveInHierarchy());
+    tests::RunFrames(host.Loop(), 120);
+    tests::FramePixels::Read(host.Device()).Save(std::string("menu-puzzle-") + language.Tag + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshotsTest,

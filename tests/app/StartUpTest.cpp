@@ -94,7 +94,7 @@ const std::vector<std::string> kStartUpOrder{
     "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
     "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
     "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
-    "Bind<StackCameraController>",
+    "Bind<StackCameraController>", "BindSingle<PuzzleLauncher>", ".Bind<IPuzzleLauncher>",
     "ResolveAll<PuzzleApp>", "LoadingScreen hidden",
     // The main scene is shown: made from its template, the views inside it filled first.
     "ResolveAll<ScreenManager>", "ResolveAll<MainMenuScreen>", "ResolveAll<MainScene>",
