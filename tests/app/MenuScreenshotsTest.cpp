@@ -1,7 +1,8 @@
 // The menus as a player sees them, with the game's own pictures from the local object storage
 // (scripts/content, then the uploader, fill the bucket; README explains): the main menu, then the
 // levels screen with each category once its tiles have their pictures, and a level's difficulty
-// choice, in English, Japanese and Russian. The screenshots go to the test output folder; the checks here are
+// choice and the puzzle it starts, in English, Japanese and Russian at 1280x720 and German at
+// 1920x1080. The screenshots go to the test output folder; the checks here are
 // that every tile of the shown category is either locked or showing its picture and that nothing drawn is
 // left blank.
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ namespace {
 struct LanguageCase {
     core::Language Language;
     const char* Tag;
+    int Width = 1280;
+    int Height = 720;
 };
 
 class MenuScreenshotsTest : public testing::TestWithParam<LanguageCase> {
@@ -68,11 +71,11 @@ protected:
         }
     }
 
-    static app::CommandLine Options() {
+    static app::CommandLine Options(const LanguageCase& language) {
         app::CommandLine options;
         options.Headless = true;
-        options.Width = 1280;
-        options.Height = 720;
+        options.Width = language.Width;
+        options.Height = language.Height;
         options.FixedStep = 1.0f / 60.0f;
         return options;
     }
@@ -113,7 +116,7 @@ protected:
 TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
     const LanguageCase& language = GetParam();
     _data.Store().SetInt("Language", static_cast<int>(language.Language));
-    app::GameHost host(Options());
+    app::GameHost host(Options(language));
     host.Boot();
     ASSERT_TRUE(host.Application()->StartUpCompleted());
     tests::RunFrames(host.Loop(), 2);
@@ -171,7 +174,9 @@ TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
 INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshotsTest,
                          testing::Values(LanguageCase{core::Language::English, "en"},
                                          LanguageCase{core::Language::Japanese, "ja"},
-                                         LanguageCase{core::Language::Russian, "ru"}),
+                                         LanguageCase{core::Language::Russian, "ru"},
+                                         // The longest German words, on the full-size canvas.
+                                         LanguageCase{core::Language::German, "de", 1920, 1080}),
                          [](const testing::TestParamInfo<LanguageCase>& param) {
                              return std::string(param.param.Tag);
                          });

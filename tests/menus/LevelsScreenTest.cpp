@@ -134,8 +134,13 @@ TEST_F(LevelsScreenTest, TileIsClickableOnlyOnceItsPictureArrived) {
     EXPECT_FALSE(tile.TileButton()->Interactable());
     EXPECT_TRUE(tile.Loader->ActiveSelf());
     EXPECT_FALSE(tile.PictureImage()->Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(tile.PictureImage()->GetMaterial().GetFloat("_blurSizeXY"), 0.1f)
+        << "blurred while loading";
     UploadPictures();
     RunUntil([&] { return tile.HoldsPicture(); });
+    EXPECT_FLOAT_EQ(tile.PictureImage()->GetMaterial().GetFloat("_blurSizeXY"), 0.0f);
+    EXPECT_NE(&tile.PictureImage()->GetMaterial(), &screen.Levels()[1]->PictureImage()->GetMaterial())
+        << "each tile has its own material";
     EXPECT_TRUE(tile.TileButton()->Interactable());
     EXPECT_FALSE(tile.Loader->ActiveSelf());
     EXPECT_TRUE(tile.PictureImage()->Object().ActiveSelf());
@@ -155,6 +160,7 @@ TEST_F(LevelsScreenTest, LockedTileShowsItsLockNoLoaderNoPictureAndCannotBeClick
     EXPECT_FALSE(locked.IsLoading());
     EXPECT_FALSE(locked.TileButton()->Interactable());
     EXPECT_FALSE(locked.CheckMarker->ActiveSelf());
+    EXPECT_FLOAT_EQ(locked.PictureImage()->GetMaterial().GetFloat("_blurSizeXY"), 0.1f);
     // The first level is open: no lock, no blur once its picture is there.
     LevelViewModel& open = *screen.Levels()[0];
     EXPECT_FALSE(open.Locker()->ActiveSelf());
@@ -228,4 +234,22 @@ TEST_F(LevelsScreenTest, FailedPictureLoadIsLoggedInPlainTextWithThePictureKeyAn
     EXPECT_FALSE(tile.HoldsPicture());
     EXPECT_FALSE(tile.TileButton()->Interactable());
     EXPECT_TRUE(tile.Loader->ActiveSelf());
+}
+
+TEST_F(LevelsScreenTest, TilesGiveTheirPicturesBackWhenTheyGoToThePool) {
+    UploadPictures();
+    LevelsScreen& screen = OpenLevelsScreen();
+    RunUntil([&] { return screen.Levels().Count() == 20 && screen.Levels()[0]->HoldsPicture(); });
+    auto& cache = *Container().Resolve<content::LevelImageController>();
+    const auto usage = [&cache] {
+        int used = 0;
+        for (const auto& entry : cache.Entries()) {
+            used += entry->Usage;
+        }
+        return used;
+    };
+    EXPECT_EQ(usage(), 1) << "only the open level holds a picture";
+    screen.Categories()[1]->Call();
+    RunUntil([&] { return screen.Levels()[0]->HoldsPicture(); });
+    EXPECT_EQ(usage(), 1) << "the Nature picture was released when its tile was re-bound";
 }
