@@ -10,6 +10,7 @@
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
+#include "menus/main/QuitConfirmScreen.h"
 #include "menus/play/LevelPlayScreen.h"
 
 namespace tessera::menus {
@@ -20,6 +21,7 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<ProgressNotSavedNotice>();
     types.Register<MainScene>();
     types.Register<MainMenuScreen>();
+    types.Register<QuitConfirmScreen>();
     types.Register<LevelsScreen>();
     types.Register<CategoryViewModel>();
     types.Register<LevelViewModel>();

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "menus/levels/LevelsScreen.h"
+#include "menus/main/QuitConfirmScreen.h"
 #include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
@@ -58,6 +59,14 @@ void MainMenuScreen::OnPlayClick() {
     if (ScreenManager != nullptr) {
         ScreenManager->ShowAtTop<LevelsScreen>();
     }
+}
+
+bool MainMenuScreen::OnBackPressed() {
+    if (ScreenManager == nullptr) {
+        return false;
+    }
+    ScreenManager->ShowOverlay<QuitConfirmScreen>();
+    return true;
 }
 
 }  // namespace tessera::menus

@@ -121,6 +121,16 @@ TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
     ASSERT_TRUE(host.Application()->StartUpCompleted());
     tests::RunFrames(host.Loop(), 2);
     tests::FramePixels::Read(host.Device()).Save(std::string("menu-main-") + language.Tag + ".png");
+    {
+        // The back key on the main menu asks whether to quit; back again keeps playing.
+        engine::TestInput keys(host.GameInput(), engine::TestInput::Route::Direct);
+        keys.PressBack();
+        keys.RunFrames(2);
+        tests::FramePixels::Read(host.Device()).Save(std::string("menu-quit-") + language.Tag + ".png");
+        keys.PressBack();
+        keys.RunFrames(2);
+        EXPECT_FALSE(host.Loop().QuitRequested());
+    }
 
     // Two levels of the first category played already: a check mark, a passed frame, and the
     // third level open.

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "menus/levels/LevelsScreen.h"
+#include "menus/main/QuitConfirmScreen.h"
 #include "menus/play/LevelPlayScreen.h"
 #include "tests/menus/MenuScreensFixture.h"
 
@@ -142,5 +143,6 @@ TEST_F(LevelPlayScreenTest, BackClosesTheOverlayFirstThenLeavesTheLevelsScreen) 
     EXPECT_TRUE(_levels->Object().ActiveSelf()) << "one back press, one step";
     EXPECT_TRUE(screens.HandleBack());
     EXPECT_NE(Current<menus::MainMenuScreen>(*_scene), nullptr);
-    EXPECT_FALSE(screens.HandleBack()) << "the main menu has no back action of its own";
+    EXPECT_TRUE(screens.HandleBack()) << "on the main menu back asks whether to quit";
+    EXPECT_TRUE(screens.GetScreen<menus::QuitConfirmScreen>().Object().ActiveSelf());
 }

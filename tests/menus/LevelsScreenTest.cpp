@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "menus/levels/CategoryButtonImages.h"
 #include "menus/levels/LevelsScreen.h"
+#include "menus/main/QuitConfirmScreen.h"
 #include "menus/play/LevelPlayScreen.h"
 #include "tests/menus/MenuScreensFixture.h"
 
@@ -252,4 +253,20 @@ TEST_F(LevelsScreenTest, TilesGiveTheirPicturesBackWhenTheyGoToThePool) {
     screen.Categories()[1]->Call();
     RunUntil([&] { return screen.Levels()[0]->HoldsPicture(); });
     EXPECT_EQ(usage(), 1) << "the Nature picture was released when its tile was re-bound";
+}
+
+TEST_F(LevelsScreenTest, BackOnTheMainMenuAsksWhetherToQuit) {
+    menus::MainScene& scene = ShowMainScene();
+    core::ScreenManager& screens = *scene.ScreenManager();
+    EXPECT_TRUE(screens.HandleBack());
+    auto& question = screens.GetScreen<menus::QuitConfirmScreen>();
+    EXPECT_TRUE(question.Object().ActiveSelf());
+    EXPECT_TRUE(screens.HandleBack()) << "back again keeps playing";
+    EXPECT_FALSE(question.Object().ActiveSelf());
+    EXPECT_FALSE(Loop.QuitRequested());
+    EXPECT_NE(Current<menus::MainMenuScreen>(scene), nullptr);
+
+    screens.HandleBack();
+    question.GetTransform().Find("Panel/Quit")->Object().GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(Loop.QuitRequested());
 }

@@ -73,7 +73,8 @@ TEST_F(MenuTextsFitTest, NoMenuTextOverflowsItsBoxInAnyLanguage) {
         const std::string tag = "language " + std::to_string(static_cast<int>(language));
         for (const char* path :
              {"Blueprints/Screens/MainMenu/MainMenuScreen", "Blueprints/Screens/Levels/LevelsScreen",
-              "Blueprints/Screens/LevelPlay/LevelPlayScreen"}) {
+              "Blueprints/Screens/LevelPlay/LevelPlayScreen",
+              "Blueprints/Screens/QuitConfirm/QuitConfirmScreen"}) {
             engine::SceneObject& screen = Make(path);
             screen.SetActive(true);
             if (std::string(path).ends_with("LevelPlayScreen")) {
