@@ -15,10 +15,12 @@ void PuzzleLauncher::ShowNeedEnergy() {
 }
 
 void PuzzleLauncher::StartPuzzle(levels::LevelModel& level, puzzle::Difficult difficult) {
-    // The scene holds the model by reference while it is played; the previous one goes once the
-    // new one is shown.
+    // The scene holds the model by reference while it is played. A Show still waiting for its
+    // picture is cancelled by the new one and ends in a later frame, so the model before stays
+    // until the next start.
     auto model = std::make_unique<puzzle::PuzzleModel>(level, difficult);
     _sceneManager->Get<puzzle::PuzzleScene>().Show(*model).Detach();
+    _previous = std::move(_played);
     _played = std::move(model);
 }
 

@@ -29,6 +29,7 @@ private:
     core::Inject<puzzle::PuzzleSaveService> _puzzleSaveService;
     core::Inject<core::SceneManager> _sceneManager;
     std::unique_ptr<puzzle::PuzzleModel> _played;
+    std::unique_ptr<puzzle::PuzzleModel> _previous;
 };
 
 }  // namespace tessera::app
