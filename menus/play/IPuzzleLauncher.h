@@ -4,7 +4,7 @@
 // the level to the puzzle scene. The game host binds the puzzle side's implementation; the menus
 // never see the board itself.
 #include "levels/LevelModel.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::menus {
 

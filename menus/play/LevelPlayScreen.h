@@ -15,7 +15,7 @@
 #include "engine/scene/FieldListFwd.h"
 #include "levels/LevelModel.h"
 #include "menus/play/IPuzzleLauncher.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::engine {
 class Button;
