@@ -1,8 +1,11 @@
 #include "menus/main/MainMenuScreen.h"
 
+#include "core/scenes/ScreenManager.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "menus/levels/LevelsScreen.h"
+#include "menus/main/QuitConfirmScreen.h"
 #include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
@@ -52,7 +55,18 @@ void MainMenuScreen::Deactivated() {
 
 void MainMenuScreen::OnPlayClick() {
     platform::Analytics::LogEvent("MainMenuPlayClick");
-    // The levels screen (and the click sound) come with the menus; until then play only reports.
+    // The click sound joins here once the game has its sound player.
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowAtTop<LevelsScreen>();
+    }
+}
+
+bool MainMenuScreen::OnBackPressed() {
+    if (ScreenManager == nullptr) {
+        return false;
+    }
+    ScreenManager->ShowOverlay<QuitConfirmScreen>();
+    return true;
 }
 
 }  // namespace tessera::menus
