@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/detail/AudioClipData.h"
+#include "engine/audio/detail/ClipLength.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
 #include "engine/runtime/WorkerPool.h"
@@ -68,6 +69,7 @@ AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> byte
     auto data = std::make_shared<detail::AudioClipData>(CurrentSession("AudioClip::FromBytes()"),
                                                         std::move(name), kind);
     if (data->Session->IsMuted()) {
+        data->SilentLength = detail::ReadClipLength(bytes).value_or(0.0);
         return AudioClip(std::move(data));
     }
     if (kind == AudioClipKind::Sample) {
@@ -87,6 +89,15 @@ AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> byte
         }
     }
     return AudioClip(std::move(data));
+}
+
+std::unique_ptr<AudioClip> AudioClip::LoadResource(std::string_view path) {
+    const auto file = Resources::Find(path, kExtensions);
+    if (!file) {
+        return nullptr;
+    }
+    const std::string name(path);
+    return std::make_unique<AudioClip>(FromBytes(name, ReadClip(*file, name), AudioClipKind::Sample));
 }
 
 Task<AudioClip> AudioClip::LoadAsync(std::string path, AudioClipKind kind) {
@@ -113,6 +124,9 @@ bool AudioClip::IsSilent() const {
 double AudioClip::Length() const {
     if (!_data) {
         return 0.0;
+    }
+    if (_data->Session->IsMuted()) {
+        return _data->SilentLength;
     }
     if (_data->Music != nullptr) {
         const double length = Mix_MusicDuration(_data->Music);

@@ -35,6 +35,8 @@ public:
     // A stream reads these bytes while it plays, so they live as long as the music.
     std::vector<unsigned char> EncodedBytes;
     Mix_Music* Music = nullptr;
+    // On a muted device, the length the encoded bytes' headers give (nothing is decoded there).
+    double SilentLength = 0.0;
 };
 
 }  // namespace tessera::engine::detail
