@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
+#include "services/ServiceComponents.h"
 
 namespace tessera::app {
 
@@ -23,6 +24,7 @@ void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
     // The puzzle and content libraries have no template components yet.
     engine::RegisterComponents(types);
     core::RegisterComponents(types);
+    services::RegisterComponents(types);
     menus::RegisterComponents(types);
     app::RegisterComponents(types);
 }
