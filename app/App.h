@@ -34,8 +34,8 @@ public:
         }
     }
 
-    // The steps that ran, in order (the start-up order is the spine of the program; tests pin it).
-    const std::vector<std::string>& StartUpSteps() const { return _steps; }
+    // The start-up order is the spine of the program: tests pin it by watching the container's
+    // calls (core::AppKernel::SetObserver).
     bool StartUpCompleted() const { return _completed; }
 
 protected:
@@ -60,45 +60,31 @@ protected:
 
     // The framework part of start-up.
     void StartFramework() {
-        Step("AppKernel.Create");
         Kernel = core::AppKernel::Create();
         core::DiContainer& container = Kernel->Container();
 
-        Step("Bind<UiService>");
         container.template Bind<core::UiService>(&_uiService, false);
-        Step("Initialize<UiService>");
         container.template Initialize<core::UiService>();
 
-        Step("BindSingle<Balance>");
         auto balance = container.template BindSingle<TBalance>();
         balance.template Bind<core::ILocalizationDataProvider>();
 
-        Step("BindSingle<GameSaveService>");
         auto saves = container.template BindSingle<TGameSaveService>();
         saves.template Bind<core::GameSaveService>();
 
-        Step("BindStageSingle<SceneObjectManager>");
         container.template BindStageSingle<core::SceneObjectManager>();
-        Step("BindSingle<SceneObjectPool>");
         container.template BindSingle<core::SceneObjectPool>();
-        Step("BindSingle<LocalizationService>");
         container.template BindSingle<core::LocalizationService>();
-        Step("BindSingle<SceneManager>");
         container.template BindSingle<core::SceneManager>();
 
-        Step("Initialize<Balance>");
         container.template Initialize<TBalance>();
-        Step("Initialize<LocalizationService>");
         container.template Initialize<core::LocalizationService>();
     }
 
     // The UI camera and the main canvas, set with the scene.
     core::UiService _uiService;
 
-    void Step(std::string name) { _steps.push_back(std::move(name)); }
-
 private:
-    std::vector<std::string> _steps;
     bool _started = false;
     bool _completed = false;
 };

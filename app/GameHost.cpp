@@ -6,6 +6,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
@@ -64,7 +65,7 @@ GameHost::GameHost(const CommandLine& options)
     engine::AddCanvasRaycasters(_events);
     _loop.Notices().EventQuit.Add([this] { _loop.RequestQuit(); });
     // The overlay draws after the render system, over the game.
-    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _window, options.DebugOverlay);
+    _overlay = std::make_unique<engine::DebugOverlay>(_loop, _device, options.DebugOverlay);
     _overlay->AddLine("draw calls", [this] { return std::to_string(_renderSystem.LastFrame().DrawCalls); });
     _overlay->AddLine("touches", [this] {
         const auto pointer = _input.PointerPosition();
@@ -78,9 +79,9 @@ GameHost::GameHost(const CommandLine& options)
     });
     _loop.On(engine::FramePhase::Present, [this] {
         if (_options.Screenshot && _options.Frames && engine::Time::FrameCount() == *_options.Frames) {
-            engine::Screenshot::Capture(_window, *_options.Screenshot);
+            engine::Screenshot::Capture(_device, *_options.Screenshot);
         }
-        _window.Present();
+        _device.Present();
     });
 }
 
@@ -110,6 +111,12 @@ int GameHost::Run() {
         remaining = std::max<std::int64_t>(0, *_options.Frames - 1);
     }
     _loop.Run(remaining);
+    // A run that never got past the loading screen failed, however long it ran: scripts and tests
+    // that run the game for a number of frames see it in the exit status.
+    if (!_app->StartUpCompleted()) {
+        engine::Log::Error("tessera: start-up did not complete; the game stayed on the loading screen");
+        return 1;
+    }
     return 0;
 }
 

@@ -30,7 +30,7 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    // Boot, start up and run; returns the process exit code.
+    // Boot, start up and run; returns the process exit code (1 when start-up did not complete).
     int Run();
 
     // Boot and start up only (tests then drive frames themselves).
@@ -41,6 +41,7 @@ public:
 
     engine::MainLoop& Loop() { return _loop; }
     engine::Window& GameWindow() { return _window; }
+    engine::GlRenderDevice& Device() { return _device; }
     engine::Scene& GameScene() { return _scene; }
     engine::Input& GameInput() { return _input; }
     engine::EventSystem& Events() { return _events; }

@@ -8,11 +8,13 @@
 #include "core/localization/LocalizationService.h"
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Errors.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/LevelService.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
+#include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
@@ -26,61 +28,45 @@ namespace tessera::app {
 void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
     fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen)
         .Add("_uiService", &PuzzleApp::_uiService)
-        .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint);
+        .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint)
+        .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint);
 }
 
 void PuzzleApp::StartUp() {
-    Step("Analytics StartLoadingApp");
     platform::Analytics::LogEvent("StartLoadingApp");
 
     StartFramework();
     core::DiContainer& container = Kernel->Container();
 
-    Step("Bind<ObjectStorageConfigurator>");
     container.Bind<platform::ObjectStorageConfigurator>(
         std::make_unique<platform::ObjectStorageConfigurator>(
             platform::ObjectStorageConfiguratorConfig::FromSettings()),
         true);
 
-    Step("BindSingle<BundleService>");
     container.BindSingle<content::BundleService>();
 
-    Step("BindSingle<PuzzleItemService>");
     container.BindSingle<puzzle::PuzzleItemService>();
-    Step("BindSingle<PuzzleStructGenerator>");
     container.BindSingle<puzzle::PuzzleStructGenerator>();
-    Step("BindSingle<PuzzleService>");
     container.BindSingle<puzzle::PuzzleService>();
-    Step("BindSingle<PuzzleSaveService>");
     container.BindSingle<puzzle::PuzzleSaveService>();
-    Step("Bind<NeedInternetConnectionNotifyer>");
     BindConnectionNotifyer(container);
-    Step("BindSingle<LevelService>");
     container.BindSingle<levels::LevelService>();
-    Step("BindSingle<LevelImageService>");
     container.BindSingle<content::LevelImageService>();
-    Step("Bind<LevelImageController>");
     container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
 
-    Step("Initialize<PuzzleSaveService>");
     container.Initialize<puzzle::PuzzleSaveService>();
-    Step("Initialize<PuzzleItemService>");
     container.Initialize<puzzle::PuzzleItemService>();
-    Step("Initialize<LevelService>");
     container.Initialize<levels::LevelService>();
 
-    Step("ResolveAll(PuzzleApp)");
     container.ResolveAll(*this);
 
-    Step("HideLoadingScreen");
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(false);
     }
 
-    Step("ShowScene<MainScene>");
     _sceneManager->ShowScene<menus::MainScene>();
+    ShowProgressNotSavedIfNeeded();
 
-    Step("Analytics AppLoaded");
     platform::Analytics::LogEvent("AppLoaded");
 }
 
@@ -96,6 +82,22 @@ void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {
             "PuzzleApp: the connection notice's template has no NeedInternetConnectionNotifyer");
     }
     container.Bind<content::INeedInternetConnectionNotifyer>(notifyer, true);
+}
+
+void PuzzleApp::ShowProgressNotSavedIfNeeded() {
+    const engine::PreferenceStore& store = engine::PreferenceStore::Default();
+    if (!store.KeepsInMemoryOnly()) {
+        return;
+    }
+    if (!ProgressNotSavedBlueprint || _uiService.MainCanvas() == nullptr) {
+        throw engine::MissingObjectError("PuzzleApp: the unsaved-progress banner or the main canvas is not set");
+    }
+    engine::SceneObject& banner = ProgressNotSavedBlueprint->Instantiate(&_uiService.MainCanvas()->GetTransform());
+    auto* notice = banner.GetComponent<menus::ProgressNotSavedNotice>();
+    if (notice == nullptr) {
+        throw engine::MissingObjectError("PuzzleApp: the unsaved-progress banner's template has no ProgressNotSavedNotice");
+    }
+    notice->Show(store.UnsavedReason());
 }
 
 }  // namespace tessera::app

@@ -26,6 +26,9 @@ public:
     engine::SceneObject* LoadingScreen = nullptr;
     // The connection notice's look, copied under the main canvas at its start-up step.
     engine::TemplateHandle ConnectionNotifyerBlueprint;
+    // The banner saying that progress can't be saved, copied under the main canvas once the main
+    // scene is up, in a run whose preference file can't be used.
+    engine::TemplateHandle ProgressNotSavedBlueprint;
     core::UiService& GetUiService() { return _uiService; }
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     void BindConnectionNotifyer(core::DiContainer& container);
+    void ShowProgressNotSavedIfNeeded();
 
     core::Inject<core::SceneManager> _sceneManager;
 };

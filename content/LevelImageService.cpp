@@ -115,7 +115,7 @@ engine::Task<LevelSprite> LevelImageService::GetFile(std::string imageKey, engin
         data = co_await TaskExtensions::UpdateAwait(std::move(readJob));
     } else {
         co_await _downloadingSemaphore.WaitOne(token);
-        data = co_await Download(imageKey, cachePath);
+        data = co_await Download(imageKey);
     }
 
     co_await _createTextureSemaphore.WaitOne(token);
@@ -125,6 +125,9 @@ engine::Task<LevelSprite> LevelImageService::GetFile(std::string imageKey, engin
         auto decode = [data, maxPixels = _options.MaxPicturePixels] { return DecodeImage(*data, maxPixels); };
         auto decodeJob = workers.Run(std::move(decode));
         content::DecodeImage decoded = co_await TaskExtensions::UpdateAwait(std::move(decodeJob));
+        if (!cached) {
+            SaveDecodedDownload(data, cachePath);
+        }
         auto texture = MakeTexture(decoded, imageKey);
         co_await UploadTexture(*texture);
         // The decoder goes after the upload, and with it the file's bytes: freed on a worker, since
@@ -150,8 +153,7 @@ engine::Task<LevelSprite> LevelImageService::GetFile(std::string imageKey, engin
 }
 
 // Holds the download slot taken by the caller and gives it back on every way out.
-engine::Task<LevelImageService::Bytes> LevelImageService::Download(std::string imageKey,
-                                                                   std::filesystem::path cachePath) {
+engine::Task<LevelImageService::Bytes> LevelImageService::Download(std::string imageKey) {
     engine::WorkerPool& workers = engine::WorkerPool::Current();
     std::exception_ptr failure;
     Bytes data;
@@ -161,15 +163,6 @@ engine::Task<LevelImageService::Bytes> LevelImageService::Download(std::string i
         };
         auto fetchJob = workers.Run(std::move(fetch));
         data = co_await TaskExtensions::UpdateAwait(std::move(fetchJob));
-        // Written alongside the decoding, which only reads the same bytes; a failed write costs a
-        // download next time and nothing else, so it is not reported.
-        auto save = [data, cachePath] {
-            try {
-                SaveCache(*data, cachePath);
-            } catch (const std::exception&) {
-            }
-        };
-        workers.Run(std::move(save));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -184,6 +177,19 @@ engine::Task<LevelImageService::Bytes> LevelImageService::Download(std::string i
     }
     _downloadingSemaphore.FreeOne();
     co_return data;
+}
+
+// Only a download that decoded goes into the cache: one that does not would fail the next request
+// from the cache too. Written alongside the upload, which no longer reads the bytes; a failed write
+// costs a download next time and nothing else, so it is not reported.
+void LevelImageService::SaveDecodedDownload(const Bytes& data, const std::filesystem::path& cachePath) {
+    auto save = [data, cachePath] {
+        try {
+            SaveCache(*data, cachePath);
+        } catch (const std::exception&) {
+        }
+    };
+    engine::WorkerPool::Current().Run(std::move(save));
 }
 
 std::vector<std::uint8_t> LevelImageService::GetFromWeb(const std::string& key) {
@@ -240,11 +246,16 @@ content::DecodeImage LevelImageService::DecodeImage(std::span<const std::uint8_t
     if (tjDecompressHeader3(handle, data.data(), size, &width, &height, &subsampling, &colorspace) == -1) {
         throw PictureDecodeError(TurboJpegText(handle));
     }
+    // TurboJPEG accepts a file that ends right after its start marker and reports no size.
+    if (width <= 0 || height <= 0) {
+        throw PictureDecodeError("The picture's header can't be read: not a complete JPEG file (" +
+                                 std::to_string(data.size()) + " bytes)");
+    }
     const std::int64_t pixels = std::int64_t{width} * height;
-    if (width <= 0 || height <= 0 || pixels > maxPixels) {
+    if (pixels > maxPixels) {
         throw PictureDecodeError("The picture declares " + std::to_string(width) + " x " +
                                  std::to_string(height) + " pixels, more than the limit of " +
-                                 std::to_string(maxPixels) + " pixels");
+                                 std::to_string(maxPixels) + " pixels (the PictureMaxPixels setting)");
     }
     const int pitch = width * tjPixelSize[TJPF_RGBX];
     std::vector<std::uint8_t> output(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));

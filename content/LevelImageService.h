@@ -1,7 +1,7 @@
 #pragma once
 // Turns a level into a picture ready to draw. The level's JPEG comes from the file cache in the
 // data directory or, on a miss, from the default bucket (one download at a time), and every
-// download is written into the cache. TurboJPEG decodes it on a worker thread straight into the
+// download that decodes is written into the cache. TurboJPEG decodes it on a worker thread straight into the
 // texture's row order (RGBX, bottom row first); the main thread only makes the texture and the
 // sprite, at most three pictures at a time, uploading the texels on the render device's upload
 // thread, or where it has none in bands within a budget of bytes a frame. A failed download shows the
@@ -84,7 +84,8 @@ private:
     using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
     engine::Task<LevelSprite> GetFile(std::string imageKey, engine::CancellationToken token);
-    engine::Task<Bytes> Download(std::string imageKey, std::filesystem::path cachePath);
+    engine::Task<Bytes> Download(std::string imageKey);
+    static void SaveDecodedDownload(const Bytes& data, const std::filesystem::path& cachePath);
     std::vector<std::uint8_t> GetFromWeb(const std::string& key);
     // Takes the decoded pixels; the record keeps its decoder.
     static std::unique_ptr<engine::Texture> MakeTexture(content::DecodeImage& decoded,

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentTypeRegistry.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
+#include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
 
@@ -11,6 +12,7 @@ namespace tessera::menus {
 void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<NeedInternetConnectionNotifyer>();
     types.Register<NoConnectionIcon>();
+    types.Register<ProgressNotSavedNotice>();
     types.Register<MainScene>();
     types.Register<MainMenuScreen>();
 }

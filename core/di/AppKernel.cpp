@@ -7,6 +7,10 @@ std::shared_ptr<AppKernel>& Current() {
     static std::shared_ptr<AppKernel> current;
     return current;
 }
+IDiObserver*& Observer() {
+    static IDiObserver* observer = nullptr;
+    return observer;
+}
 }  // namespace
 
 AppKernel* AppKernel::Kernel() {
@@ -16,6 +20,10 @@ AppKernel* AppKernel::Kernel() {
 std::shared_ptr<AppKernel> AppKernel::Create() {
     std::shared_ptr<AppKernel> kernel(new AppKernel());
     Current() = kernel;
+    if (IDiObserver* observer = Observer()) {
+        observer->KernelCreated();
+        kernel->_container.SetObserver(observer);
+    }
     return kernel;
 }
 
@@ -23,6 +31,13 @@ void AppKernel::Dispose() {
     // An older kernel that is disposed late must not clear the one that replaced it.
     if (Current().get() == this) {
         Current().reset();
+    }
+}
+
+void AppKernel::SetObserver(IDiObserver* observer) {
+    Observer() = observer;
+    if (Current()) {
+        Current()->_container.SetObserver(observer);
     }
 }
 

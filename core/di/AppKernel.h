@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/di/DiContainer.h"
+#include "core/di/IDiObserver.h"
 
 namespace tessera::core {
 
@@ -21,6 +22,11 @@ public:
 
     // Clears Kernel() if this is the current kernel. The container is not emptied.
     void Dispose();
+
+    // Watches the current kernel's container and every kernel made from now on (tests record the
+    // start-up order this way); null stops watching. The observer must outlive what it watches
+    // or be taken off first.
+    static void SetObserver(IDiObserver* observer);
 
     DiContainer& Container() { return _container; }
 

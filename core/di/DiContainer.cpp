@@ -45,6 +45,7 @@ DiContainer::Registration& DiContainer::Find(const TypeKey& key) {
 }
 
 void* DiContainer::Resolve(const TypeKey& type) {
+    const ObservedCall observed(*this, DiCallKind::Resolve, type);
     auto it = _dependency.find(type.Index);
     if (it == _dependency.end()) {
         engine::Log::Error("Can't resolve type " + type.FullName());

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "core/di/BindInfo.h"
+#include "core/di/DiCall.h"
+#include "core/di/IDiObserver.h"
 #include "core/di/IInitializable.h"
 #include "core/di/Inject.h"
 #include "core/di/InjectMembers.h"
@@ -83,13 +85,36 @@ public:
     // registered is a KeyNotFoundError.
     template <class T>
     void Initialize() {
+        const ObservedCall observed(*this, DiCallKind::Initialize, TypeKey::Of<T>());
         Registration& registration = Find(TypeKey::Of<T>());
         if (registration.Initializable != nullptr) {
             registration.Initializable->Initialize();
         }
     }
 
+    // Every call from now on is reported to the observer as it begins; null stops the reports.
+    // The observer must outlive the container or be taken off first.
+    void SetObserver(IDiObserver* observer) { _observer = observer; }
+
 private:
+    // Reports a call to the observer and counts it as running until it returns or throws, so that
+    // the calls it makes in turn are reported one level deeper.
+    class ObservedCall {
+    public:
+        ObservedCall(DiContainer& container, DiCallKind kind, const TypeKey& key) : _container(container) {
+            if (_container._observer != nullptr) {
+                _container._observer->CallStarted(DiCall{kind, key, _container._depth});
+            }
+            ++_container._depth;
+        }
+        ~ObservedCall() { --_container._depth; }
+        ObservedCall(const ObservedCall&) = delete;
+        ObservedCall& operator=(const ObservedCall&) = delete;
+
+    private:
+        DiContainer& _container;
+    };
+
     struct Registration {
         void* Object;
         IInitializable* Initializable;
@@ -115,6 +140,8 @@ private:
 
     std::unordered_map<std::type_index, Registration> _dependency;
     std::vector<std::shared_ptr<void>> _owned;  // in registration order; released in reverse
+    IDiObserver* _observer = nullptr;
+    int _depth = 0;  // calls running now
 
     template <class TObject>
     friend class BindInfo;
@@ -139,6 +166,7 @@ void DiContainer::Insert(TObject* object) {
 
 template <class TKey, class TObject>
 BindInfo<TObject> DiContainer::Bind(TObject* object, bool resolve) {
+    const ObservedCall observed(*this, DiCallKind::Bind, TypeKey::Of<TKey>());
     if (resolve && object != nullptr) {
         ResolveAll(*object);
     }
@@ -148,6 +176,7 @@ BindInfo<TObject> DiContainer::Bind(TObject* object, bool resolve) {
 
 template <class TKey, class TObject>
 BindInfo<TObject> DiContainer::Bind(std::unique_ptr<TObject> object, bool resolve) {
+    const ObservedCall observed(*this, DiCallKind::Bind, TypeKey::Of<TKey>());
     TObject* raw = object.get();
     if (resolve && raw != nullptr) {
         ResolveAll(*raw);
@@ -160,17 +189,20 @@ BindInfo<TObject> DiContainer::Bind(std::unique_ptr<TObject> object, bool resolv
 template <class TKey, class TGetter>
 requires std::invocable<TGetter&>
 auto DiContainer::Bind(TGetter getter) {
+    const ObservedCall observed(*this, DiCallKind::Bind, TypeKey::Of<TKey>());
     auto result = getter();
     return Bind<TKey>(std::move(result), true);
 }
 
 template <class T>
 BindInfo<T> DiContainer::BindSingle() {
+    const ObservedCall observed(*this, DiCallKind::BindSingle, TypeKey::Of<T>());
     return Bind<T>(std::make_unique<T>(), true);
 }
 
 template <class T>
 requires std::derived_from<T, engine::Component> BindInfo<T> DiContainer::BindStageSingle() {
+    const ObservedCall observed(*this, DiCallKind::BindStageSingle, TypeKey::Of<T>());
     engine::SceneObject& holder = engine::Scene::Current().CreateObject(ShortTypeName<T>());
     T& component = holder.AddComponent<T>();
     ResolveAll(component);
@@ -181,6 +213,7 @@ requires std::derived_from<T, engine::Component> BindInfo<T> DiContainer::BindSt
 template <class T>
 void DiContainer::ResolveAll(T& object) {
     static_assert(std::is_class_v<T>, "ResolveAll fills class objects");
+    const ObservedCall observed(*this, DiCallKind::ResolveAll, TypeKey::Of<T>());
     if constexpr (std::is_polymorphic_v<T>) {
         CheckDynamicType(typeid(T), typeid(object));
     }
@@ -237,6 +270,7 @@ detail::PendingFill DiContainer::MakeFill(ThroughInject<X>& member, const std::s
 template <class TObject>
 template <class T>
 BindInfo<TObject> BindInfo<TObject>::Bind() {
+    const DiContainer::ObservedCall observed(*_diContainer, DiCallKind::BindAnotherKey, TypeKey::Of<T>());
     _diContainer->Insert<T>(_object);
     return *this;
 }

@@ -38,7 +38,8 @@ private:
             }
         } catch (const JsonReadError& error) {
             _damaged = true;
-            const std::string text = engine::PreferenceStore::Default().GetString(_key);
+            // The value as it was, whatever its kind: text, or a number where text belongs.
+            const std::string text = engine::PreferenceStore::Default().TryGetAsText(_key).value_or("");
             const std::string backup = SaveGameUtils::KeepBackup(_key, "corrupt", text);
             engine::Log::Error("Saved record \"" + _key + "\" is damaged (" + error.what() +
                                "); it starts from its default, the damaged text is kept under \"" + backup +

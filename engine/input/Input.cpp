@@ -8,6 +8,7 @@
 
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
+#include "engine/runtime/detail/SystemEvent.h"
 
 namespace tessera::engine {
 
@@ -25,7 +26,7 @@ Input::Input() : _previous(g_current) {
 Input::Input(MainLoop& loop, Window* window) : _loop(&loop), _window(window), _previous(g_current) {
     g_current = this;
     if (_window != nullptr) {
-        _events = _window->EventSystem.Add([this](const SDL_Event& event) { HandleEvent(event); });
+        _events = _window->EventPolled.Add([this](const SystemEvent& event) { HandleEvent(event); });
         RefreshScreen();
     }
     _phase = loop.On(FramePhase::Input, [this] {
@@ -41,7 +42,7 @@ Input::~Input() {
         _loop->Off(FramePhase::Input, _phase);
     }
     if (_window != nullptr) {
-        _window->EventSystem.Remove(_events);
+        _window->EventPolled.Remove(_events);
     }
     if (g_current == this) {
         g_current = _previous;
@@ -86,9 +87,7 @@ void Input::RefreshScreen() {
         return;
     }
     SetScreenSize(_window->Width(), _window->Height());
-    int points = 0;
-    SDL_GetWindowSize(_window->NativeWindow(), &points, nullptr);
-    _pixelsPerPoint = points > 0 ? static_cast<float>(_screenWidth) / static_cast<float>(points) : 1.0f;
+    _pixelsPerPoint = _window->PixelsPerPoint();
 }
 
 Vector2 Input::FingerPixels(float x, float y) const {
@@ -105,7 +104,8 @@ void Input::Enqueue(const InputEvent& event) {
     _queue.push_back(event);
 }
 
-void Input::HandleEvent(const SDL_Event& event) {
+void Input::HandleEvent(const SystemEvent& polled) {
+    const SDL_Event& event = polled.Sdl;
     InputEvent input;
     switch (event.type) {
         case SDL_FINGERDOWN:

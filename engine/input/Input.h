@@ -16,12 +16,11 @@
 #include "engine/input/Touch.h"
 #include "engine/runtime/Event.h"
 
-union SDL_Event;
-
 namespace tessera::engine {
 
 class MainLoop;
 class Window;
+struct SystemEvent;
 
 class Input {
 public:
@@ -42,8 +41,8 @@ public:
     // Applies the queued events: the touch list, the pointer, zoom and back for this frame.
     void Update();
 
-    // Turns an SDL event into queued input (events that are no input are ignored).
-    void HandleEvent(const SDL_Event& event);
+    // Turns a window's polled event into queued input (events that are no input are ignored).
+    void HandleEvent(const SystemEvent& event);
     // Queues an event as it is (tests without a window, or other sources of input).
     void Enqueue(const InputEvent& event);
 

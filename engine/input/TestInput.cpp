@@ -13,6 +13,15 @@
 
 namespace tessera::engine {
 
+namespace {
+void Push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    if (SDL_PushEvent(&copy) < 0) {
+        throw std::runtime_error(std::string("TestInput: can't push an event: ") + SDL_GetError());
+    }
+}
+}  // namespace
+
 TestInput::TestInput(Input& input, Route route) : _input(input), _route(route) {}
 
 Vector2& TestInput::Where(int finger) {
@@ -23,13 +32,6 @@ Vector2& TestInput::Where(int finger) {
     }
     _fingers.push_back({finger, Vector2(0.0f)});
     return _fingers.back().Position;
-}
-
-void TestInput::Push(const SDL_Event& event) {
-    SDL_Event copy = event;
-    if (SDL_PushEvent(&copy) < 0) {
-        throw std::runtime_error(std::string("TestInput: can't push an event: ") + SDL_GetError());
-    }
 }
 
 void TestInput::Down(int finger, Vector2 position) {
@@ -109,7 +111,7 @@ void TestInput::SendFinger(InputEventKind kind, int finger, Vector2 position) {
     event.tfinger.dy = -(position.y - previous.y) / height;
     event.tfinger.pressure = kind == InputEventKind::FingerUp ? 0.0f : 1.0f;
     if (Window* window = _input.AttachedWindow()) {
-        event.tfinger.windowID = SDL_GetWindowID(window->NativeWindow());
+        event.tfinger.windowID = window->Id();
     }
     Push(event);
 }
@@ -141,7 +143,7 @@ void TestInput::MouseMotion(Vector2 position) {
     event.motion.xrel = static_cast<int>(std::lround((position.x - previous.x) / scale));
     event.motion.yrel = static_cast<int>(std::lround(-(position.y - previous.y) / scale));
     if (Window* window = _input.AttachedWindow()) {
-        event.motion.windowID = SDL_GetWindowID(window->NativeWindow());
+        event.motion.windowID = window->Id();
     }
     Push(event);
 }
@@ -168,7 +170,7 @@ void TestInput::MouseButton(bool down, Vector2 position) {
     event.button.x = static_cast<int>(std::lround(position.x / scale));
     event.button.y = static_cast<int>(std::lround((height - position.y) / scale));
     if (Window* window = _input.AttachedWindow()) {
-        event.button.windowID = SDL_GetWindowID(window->NativeWindow());
+        event.button.windowID = window->Id();
     }
     Push(event);
 }

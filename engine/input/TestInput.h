@@ -63,7 +63,6 @@ private:
     void MouseButton(bool down, Vector2 position);
     void MouseMotion(Vector2 position);
     Vector2& Where(int finger);
-    void Push(const union SDL_Event& event);
 
     Input& _input;
     Route _route;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "engine/prefs/detail/SqliteError.h"
 #include "engine/prefs/detail/SqliteStatement.h"
@@ -91,6 +92,19 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
                 store.File().string() + ": " + error.what());
 }
 
+// SQLite's text ("unable to open database file") with the system's reason, which says what is in
+// the way ("Is a directory", "Permission denied", "No such file or directory" for a broken link).
+std::string OpenFailure(sqlite3* db, int code) {
+    if (db == nullptr) {
+        return sqlite3_errstr(code);
+    }
+    std::string text = sqlite3_errmsg(db);
+    if (const int systemError = sqlite3_system_errno(db); systemError != 0) {
+        text += " (" + std::system_category().message(systemError) + ")";
+    }
+    return text;
+}
+
 std::string Quoted(const std::string& key) {
     return "\"" + key + "\"";
 }
@@ -116,14 +130,41 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& databaseFile) : _f
     Open();
 }
 
+PreferenceStore::PreferenceStore(InMemoryTag, std::string reason)
+    : _file(":memory:"), _unsavedReason(std::move(reason)) {
+    try {
+        const int code = sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+        if (code != SQLITE_OK) {
+            throw SqliteError(code, sqlite3_errstr(code));
+        }
+        Prepare();
+    } catch (const SqliteError& error) {
+        Close();
+        throw Error(std::string("PreferenceStore: can't make a store in memory: ") + error.what());
+    }
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(std::string reason) {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(InMemoryTag{}, std::move(reason)));
+}
+
 PreferenceStore::~PreferenceStore() {
     Close();
 }
 
 PreferenceStore& PreferenceStore::Default() {
     auto& store = DefaultStore();
-    if (!store) {
+    if (store) {
+        return *store;
+    }
+    try {
         store = std::make_unique<PreferenceStore>(DataDirectory::File("preferences.db"));
+    } catch (const std::exception& error) {
+        // Playing on beats stopping at the loading screen; the player is told that this run's
+        // progress goes when the game closes.
+        std::string reason = error.what();
+        Log::Error("Progress can't be saved (" + reason + "); this run keeps it in memory until the game closes");
+        store = InMemory(std::move(reason));
     }
     return *store;
 }
@@ -145,7 +186,7 @@ void PreferenceStore::Open() {
         } catch (const SqliteError& error) {
             if (!firstAttempt || !error.IsDamage()) {
                 Close();
-                throw Error("PreferenceStore: can't open " + _file.string() + ": " + error.what());
+                throw Error("can't open " + _file.string() + ": " + error.what());
             }
             SetAside(error.what(), journalsFound);
         } catch (...) {
@@ -159,7 +200,11 @@ void PreferenceStore::Connect() {
     const int code = sqlite3_open_v2(
         _file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
     if (code != SQLITE_OK) {
-        throw SqliteError(code, _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(code));
+        throw SqliteError(code, OpenFailure(_db, code));
+    }
+    // SQLite opens a file it may not write read-only without a word; every set would then fail.
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        throw SqliteError(SQLITE_READONLY, "the file can be read but not written");
     }
     sqlite3_busy_timeout(_db, BusyTimeoutMilliseconds);
 
@@ -175,6 +220,10 @@ void PreferenceStore::Connect() {
                      "\", not WAL");
     }
     Execute(_db, "PRAGMA synchronous = FULL");
+    Prepare();
+}
+
+void PreferenceStore::Prepare() {
     Execute(_db, CreateTable);
     _statements = std::make_unique<Statements>(_db);
 }
@@ -298,6 +347,20 @@ std::optional<int> PreferenceStore::TryGetInt(const std::string& key) const {
         return static_cast<int>(value);
     } catch (const SqliteError& error) {
         Fail(*this, "GetInt", Quoted(key), error);
+    }
+}
+
+std::optional<std::string> PreferenceStore::TryGetAsText(const std::string& key) const {
+    try {
+        SqliteStatement& select = _statements->Select;
+        SqliteStatement::Use use(select);
+        select.Bind(1, key);
+        if (!select.Step()) {
+            return std::nullopt;
+        }
+        return select.ColumnText(0);
+    } catch (const SqliteError& error) {
+        Fail(*this, "TryGetAsText", Quoted(key), error);
     }
 }
 

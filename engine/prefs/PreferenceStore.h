@@ -21,7 +21,13 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // The game's store: "preferences.db" in the data directory, opened on first use.
+    // A store that keeps its keys in memory only, for a run that can't use its file; `reason` says
+    // why (the path and the cause).
+    static std::unique_ptr<PreferenceStore> InMemory(std::string reason);
+
+    // The game's store: "preferences.db" in the data directory, opened on first use. When that file
+    // can't be used (a folder or a broken link in its place, a data directory that can't be read or
+    // written), the run goes on with an in-memory store, logs why once, and leaves the file as it is.
     static PreferenceStore& Default();
     // Closes the game's store (tests that switch data directories).
     static void ResetDefault();
@@ -34,19 +40,31 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     std::optional<int> TryGetInt(const std::string& key) const;
 
+    // Whatever the key holds, as text: text as it is, an integer or a real in decimal. For keeping a
+    // value of the wrong kind (a hand-edited file) before it is replaced.
+    std::optional<std::string> TryGetAsText(const std::string& key) const;
+
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
     const std::filesystem::path& File() const { return _file; }
+    // True when nothing set outlives the run; UnsavedReason() then says why.
+    bool KeepsInMemoryOnly() const { return !_unsavedReason.empty(); }
+    const std::string& UnsavedReason() const { return _unsavedReason; }
 
 private:
     struct Statements;
+    struct InMemoryTag {};
+
+    PreferenceStore(InMemoryTag, std::string reason);
 
     // Opens the file, setting a damaged one aside once and starting over.
     void Open();
     // One attempt: connection, integrity check, journal settings, table and statements.
     void Connect();
+    // The table and the statements, on an open connection.
+    void Prepare();
     // Throws a damage error when the file is some other program's database.
     void CheckLayout();
     void Close();
@@ -56,6 +74,7 @@ private:
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
     std::unique_ptr<Statements> _statements;
+    std::string _unsavedReason;
 };
 
 }  // namespace tessera::engine

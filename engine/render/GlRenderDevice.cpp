@@ -7,8 +7,9 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/TextureUploadThread.h"
+#include "engine/render/detail/FlipRows.h"
 #include "engine/render/detail/GlTextureParameters.h"
+#include "engine/render/detail/TextureUploadThread.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Settings.h"
@@ -54,8 +55,7 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
 
 }  // namespace
 
-GlRenderDevice::GlRenderDevice(Window& window) : _window(window) {
-    _window.MakeCurrent();
+GlRenderDevice::GlRenderDevice(Window& window) : _context(window) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ApplyState(_state, true);
     glDisable(GL_SCISSOR_TEST);
@@ -237,7 +237,7 @@ bool GlRenderDevice::StartBackgroundUploads() {
         _uploadThreadTried = true;
         if (Settings::GetOr("BackgroundTextureUploads", "true") != "false") {
             try {
-                _uploadThread = std::make_unique<TextureUploadThread>(_window);
+                _uploadThread = std::make_unique<TextureUploadThread>(_context);
             } catch (const std::exception& e) {
                 Log::Warning(std::string(e.what()) + "; textures are uploaded on the main thread");
             }
@@ -414,6 +414,16 @@ void GlRenderDevice::DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
     ++_stats.DrawCalls;
     _stats.Triangles += indexCount / 3;
+}
+
+std::vector<std::uint8_t> GlRenderDevice::ReadPixels() {
+    const int width = _context.TargetWindow().Width();
+    const int height = _context.TargetWindow().Height();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    detail::FlipRows(pixels, width, height);
+    return pixels;
 }
 
 }  // namespace tessera::engine

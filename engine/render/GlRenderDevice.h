@@ -1,11 +1,13 @@
 #pragma once
-// The OpenGL ES 3.0 device. Needs the GL context of a Window current on the calling (main) thread.
+// The OpenGL ES 3.0 device: makes the GL context on a window and draws with it on the main thread.
 // It keeps a shadow of the GL state it set so that redundant calls never reach the driver.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlContext.h"
 #include "engine/render/IRenderDevice.h"
 
 namespace tessera::engine {
@@ -15,8 +17,15 @@ class Window;
 
 class GlRenderDevice final : public IRenderDevice {
 public:
+    // Throws Error when the window gets no OpenGL ES 3.0 context.
     explicit GlRenderDevice(Window& window);
     ~GlRenderDevice() override;
+
+    GlContext& Context() { return _context; }
+    // Shows the frame drawn since the last one.
+    void Present() { _context.Present(); }
+    // The back buffer as RGBA8, the window's size, top row first.
+    std::vector<std::uint8_t> ReadPixels();
 
     // Forgets the shadowed GL state, for when other code (a debug overlay) drew with GL directly.
     void InvalidateState();
@@ -74,7 +83,7 @@ private:
 
     void ApplyState(const RenderState& state, bool force);
 
-    Window& _window;
+    GlContext _context;
     std::unique_ptr<TextureUploadThread> _uploadThread;
     bool _uploadThreadTried = false;
     std::unordered_map<DeviceHandle, LocationCache> _locations;

@@ -1,5 +1,6 @@
 #include "engine/render/Screenshot.h"
 
+#include "engine/render/GlRenderDevice.h"
 #include "engine/render/detail/StbImage.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Window.h"
@@ -19,8 +20,9 @@ void Screenshot::SavePng(const std::filesystem::path& path, int width, int heigh
     }
 }
 
-void Screenshot::Capture(const Window& window, const std::filesystem::path& path) {
-    SavePng(path, window.Width(), window.Height(), window.ReadPixels());
+void Screenshot::Capture(GlRenderDevice& device, const std::filesystem::path& path) {
+    const Window& window = device.Context().TargetWindow();
+    SavePng(path, window.Width(), window.Height(), device.ReadPixels());
 }
 
 }  // namespace tessera::engine

@@ -6,15 +6,15 @@
 
 namespace tessera::engine {
 
-class Window;
+class GlRenderDevice;
 
 class Screenshot {
 public:
     // Writes RGBA8 pixels, top row first. Throws an Error naming the file if it can't be written.
     static void SavePng(const std::filesystem::path& path, int width, int height,
                         const std::vector<std::uint8_t>& rgba);
-    // The window's current back buffer.
-    static void Capture(const Window& window, const std::filesystem::path& path);
+    // The back buffer the device draws into, as it is now.
+    static void Capture(GlRenderDevice& device, const std::filesystem::path& path);
 };
 
 }  // namespace tessera::engine

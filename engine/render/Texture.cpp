@@ -1,9 +1,9 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
+#include "engine/render/detail/FlipRows.h"
 #include "engine/render/detail/StbImage.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
@@ -63,16 +63,7 @@ std::unique_ptr<Texture> Texture::Load(std::string_view path, TextureOptions opt
     if (!detail::ReadImage(file->string(), width, height, rgba)) {
         throw Error("Can't decode texture " + file->string());
     }
-    // Image files come top row first; textures want the bottom row first.
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> row(stride);
-    for (int y = 0; y < height / 2; ++y) {
-        std::uint8_t* top = rgba.data() + static_cast<std::size_t>(y) * stride;
-        std::uint8_t* bottom = rgba.data() + static_cast<std::size_t>(height - 1 - y) * stride;
-        std::memcpy(row.data(), top, stride);
-        std::memcpy(top, bottom, stride);
-        std::memcpy(bottom, row.data(), stride);
-    }
+    detail::FlipRows(rgba, width, height);
     auto texture = std::make_unique<Texture>(width, height, std::move(rgba), options);
     texture->Name = std::string(path);
     return texture;

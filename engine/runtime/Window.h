@@ -1,18 +1,20 @@
 #pragma once
-// The game's window: SDL2 with an OpenGL ES 3.0 context. Headless runs use SDL's offscreen
-// driver (EGL, no X server) and the dummy audio driver. The only engine class besides the
+// The game's window and its events, through SDL2's video and event layers. The window is made
+// for OpenGL ES 3.0, whose context on it belongs to the GL render device. Headless runs use SDL's
+// offscreen driver (EGL, no X server) and the dummy audio driver. The only engine class besides the
 // render device that talks to SDL's video layer.
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/runtime/ApplicationNotices.h"
 #include "engine/runtime/Event.h"
 
-union SDL_Event;
-struct SDL_Window;
-
 namespace tessera::engine {
+
+// What the system gives: defined in engine/runtime/detail, for engine sources only.
+struct NativeWindow;
+struct SystemEvent;
 
 struct WindowOptions {
     std::string Title = "Tessera";
@@ -34,37 +36,36 @@ public:
     // Headless when asked by the option or by TESSERA_HEADLESS=1.
     static bool HeadlessRequested(bool option);
 
-    // Polls all pending system events: raises notices, hands every event to EventSystem.
+    // Polls all pending system events: raises notices, hands every event to EventPolled.
     void PollEvents(ApplicationNotices& notices);
-    void Present();
-    void MakeCurrent();
 
+    // The drawable in pixels.
     int Width() const { return _width; }
     int Height() const { return _height; }
+    // Drawable pixels per window point (mouse coordinates come in points).
+    float PixelsPerPoint() const;
     bool Headless() const { return _headless; }
-    const std::string& GlVersion() const { return _glVersion; }
-    const std::string& GlRenderer() const { return _glRenderer; }
+    // Presenting should wait for the display: asked for, and not headless.
+    bool VSync() const { return _vsync; }
+    // The system's number for this window, which its events carry.
+    std::uint32_t Id() const;
 
-    // For the few device-level users (the debug overlay's backend).
-    SDL_Window* NativeWindow() const { return _window; }
-    void* NativeContext() const { return _context; }
+    // For the engine's device-level code (the GL context, the debug overlay's backend).
+    const NativeWindow& Native() const { return *_native; }
 
-    // The back buffer as RGBA8, top row first.
-    std::vector<std::uint8_t> ReadPixels() const;
-
-    Event<const SDL_Event&> EventSystem;  // every polled event, for input
+    // Every polled event as the system gave it, for the engine's input readers.
+    Event<const SystemEvent&> EventPolled;
     Event<int, int> EventResized;
 
 private:
-    void HandleWindowEvent(const SDL_Event& event, ApplicationNotices& notices);
+    void HandleWindowEvent(const SystemEvent& event, ApplicationNotices& notices);
+    void ReadDrawableSize();
 
-    SDL_Window* _window = nullptr;
-    void* _context = nullptr;
+    std::unique_ptr<NativeWindow> _native;
     int _width = 0;
     int _height = 0;
     bool _headless = false;
-    std::string _glVersion;
-    std::string _glRenderer;
+    bool _vsync = false;
     Window* _previous = nullptr;
 };
 

@@ -1,17 +1,20 @@
 #include "engine/ui/DebugOverlay.h"
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
 
+#include "engine/render/GlRenderDevice.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Window.h"
+#include "engine/runtime/detail/NativeWindow.h"
+#include "engine/runtime/detail/SystemEvent.h"
 
 namespace tessera::engine {
 
@@ -19,18 +22,18 @@ namespace {
 DebugOverlay* g_current = nullptr;
 }
 
-DebugOverlay::DebugOverlay(MainLoop& loop, Window& window, bool visible)
-    : _loop(loop), _window(window), _visible(visible), _previous(g_current) {
+DebugOverlay::DebugOverlay(MainLoop& loop, GlRenderDevice& device, bool visible)
+    : _loop(loop), _window(device.Context().TargetWindow()), _visible(visible), _previous(g_current) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the overlay is worth a file in the player's folders
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(window.NativeWindow(), window.NativeContext());
+    ImGui_ImplSDL2_InitForOpenGL(_window.Native().Sdl, device.Context().NativeHandle());
     ImGui_ImplOpenGL3_Init("#version 300 es");
 
-    _eventSubscription = window.EventSystem.Add([this](const SDL_Event& event) { OnSystemEvent(event); });
+    _eventSubscription = _window.EventPolled.Add([this](const SystemEvent& event) { OnSystemEvent(event); });
     _updateSubscription = loop.On(FramePhase::Update, [this] { RecordFrame(); });
     // After the game's own drawing, before the frame is presented.
     _drawSubscription = loop.On(FramePhase::Render, [this] { Draw(); });
@@ -41,7 +44,7 @@ DebugOverlay::~DebugOverlay() {
     if (g_current == this) {
         g_current = _previous;
     }
-    _window.EventSystem.Remove(_eventSubscription);
+    _window.EventPolled.Remove(_eventSubscription);
     _loop.Off(FramePhase::Update, _updateSubscription);
     _loop.Off(FramePhase::Render, _drawSubscription);
     ImGui_ImplOpenGL3_Shutdown();
@@ -57,8 +60,9 @@ void DebugOverlay::AddLine(std::string label, std::function<std::string()> text)
     _lines.push_back({std::move(label), std::move(text)});
 }
 
-void DebugOverlay::OnSystemEvent(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) {
+void DebugOverlay::OnSystemEvent(const SystemEvent& event) {
+    const SDL_Event& sdl = event.Sdl;
+    if (sdl.type == SDL_KEYDOWN && sdl.key.keysym.sym == SDLK_F3 && sdl.key.repeat == 0) {
         _visible = !_visible;
     }
 }

@@ -10,16 +10,17 @@
 
 #include "engine/runtime/Event.h"
 
-union SDL_Event;
-
 namespace tessera::engine {
 
+class GlRenderDevice;
 class MainLoop;
 class Window;
+struct SystemEvent;
 
 class DebugOverlay {
 public:
-    DebugOverlay(MainLoop& loop, Window& window, bool visible);
+    // Draws with the device's GL context on its window.
+    DebugOverlay(MainLoop& loop, GlRenderDevice& device, bool visible);
     ~DebugOverlay();
     DebugOverlay(const DebugOverlay&) = delete;
     DebugOverlay& operator=(const DebugOverlay&) = delete;
@@ -37,7 +38,7 @@ public:
     float WorstFrameMilliseconds() const;
 
 private:
-    void OnSystemEvent(const SDL_Event& event);
+    void OnSystemEvent(const SystemEvent& event);
     void RecordFrame();
     void Draw();
 

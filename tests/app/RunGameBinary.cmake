@@ -24,3 +24,14 @@ endif()
 if(NOT EXISTS ${OUT}/data/tessera.log)
   message(FATAL_ERROR "no log in the data directory")
 endif()
+# A folder where the preference file belongs: the game still reaches the menu, exits 0, says why in
+# the log and leaves the folder alone.
+file(MAKE_DIRECTORY ${OUT}/blocked/preferences.db)
+execute_process(COMMAND ${GAME} --headless --data-dir ${OUT}/blocked --frames 3 --fixed-step 0.016666667
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "Progress can't be saved")
+  message(FATAL_ERROR "a run without a usable preference file must still start (${rc}): ${err}")
+endif()
+if(NOT IS_DIRECTORY ${OUT}/blocked/preferences.db)
+  message(FATAL_ERROR "the folder in the preference file's place was touched")
+endif()

@@ -1,10 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
@@ -12,13 +14,19 @@
 #include "core/di/AppKernel.h"
 #include "engine/input/TestInput.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Screenshot.h"
-#include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "core/localization/LocalizationService.h"
+#include "engine/ui/Text.h"
+#include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
+#include "tests/app/StartUpRecorder.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/ScratchDataDirectory.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera;
 namespace fs = std::filesystem;
@@ -28,20 +36,12 @@ namespace {
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("tessera-startup-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        engine::DataDirectory::Override(_dir / "data");
-        engine::PreferenceStore::ResetDefault();
         platform::Analytics::SetService(nullptr);
         _savedRoots = engine::Resources::Roots();
     }
     void TearDown() override {
         engine::Resources::SetRoots(_savedRoots);
-        engine::PreferenceStore::ResetDefault();
         platform::Analytics::SetService(nullptr);
-        engine::DataDirectory::Reset();
-        fs::remove_all(_dir);
     }
 
     static app::CommandLine Headless() {
@@ -62,7 +62,7 @@ protected:
     }
 
     std::vector<std::string> AnalyticsEvents() const {
-        std::ifstream in(_dir / "data" / "analytics.jsonl");
+        std::ifstream in(_data.Path() / "analytics.jsonl");
         std::vector<std::string> events;
         for (std::string line; std::getline(in, line);) {
             const auto at = line.find("\"event\":\"");
@@ -71,37 +71,56 @@ protected:
         return events;
     }
 
-    fs::path _dir;
+    tests::ScratchDataDirectory _data;
+    tests::ScratchDirectory _resources{"startup-resources"};
     std::vector<fs::path> _savedRoots;
 };
 
-// The services that exist, in the order the game must register and initialize them.
+// What start-up does, in order: the services that exist, as the game registers and initializes
+// them through the container, between the analytics events that frame the loading. A new service
+// goes into this one list at its place.
 // clang-format off
 const std::vector<std::string> kStartUpOrder{
     "Analytics StartLoadingApp",
     "AppKernel.Create", "Bind<UiService>", "Initialize<UiService>",
-    "BindSingle<Balance>", "BindSingle<GameSaveService>",
+    "BindSingle<PuzzleBalance>", ".Bind<ILocalizationDataProvider>",
+    "BindSingle<PuzzleGameSaveService>", ".Bind<GameSaveService>",
     "BindStageSingle<SceneObjectManager>", "BindSingle<SceneObjectPool>",
     "BindSingle<LocalizationService>", "BindSingle<SceneManager>",
-    "Initialize<Balance>", "Initialize<LocalizationService>",
+    "Initialize<PuzzleBalance>", "Initialize<LocalizationService>",
     "Bind<ObjectStorageConfigurator>", "BindSingle<BundleService>",
     "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>", "BindSingle<PuzzleService>",
-    "BindSingle<PuzzleSaveService>", "Bind<NeedInternetConnectionNotifyer>",
+    "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
     "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
     "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
-    "ResolveAll(PuzzleApp)", "HideLoadingScreen", "ShowScene<MainScene>",
+    "ResolveAll<PuzzleApp>", "LoadingScreen hidden",
+    // The main scene is shown: made from its template, the views inside it filled first.
+    "ResolveAll<ScreenManager>", "ResolveAll<MainMenuScreen>", "ResolveAll<MainScene>",
     "Analytics AppLoaded"};
 // clang-format on
+
+// The changed pixels between two frames in the band `fromTop` to `toTop` rows below the top edge.
+int ChangedInBand(const tests::FramePixels& a, const tests::FramePixels& b, int fromTop, int toTop) {
+    int changed = 0;
+    for (int y = a.Height() - toTop; y < a.Height() - fromTop; ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            changed += a.DiffersAt(b, x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
 
 }  // namespace
 
 TEST_F(StartUpTest, FirstRunRunsEveryStepInOrderAndWritesTheFreshRecords) {
+    tests::StartUpRecorder recorder;
     app::GameHost host(Headless());
+    recorder.Watch(host);
     host.Boot();
     app::PuzzleApp* application = host.Application();
     ASSERT_NE(application, nullptr);
     EXPECT_TRUE(application->StartUpCompleted());
-    EXPECT_EQ(application->StartUpSteps(), kStartUpOrder);
+    EXPECT_THAT(recorder.Steps(), ::testing::ElementsAreArray(kStartUpOrder));
     EXPECT_FALSE(application->LoadingScreen->ActiveSelf());
     EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"StartLoadingApp", "AppLoaded"}));
     auto& store = engine::PreferenceStore::Default();
@@ -111,19 +130,22 @@ TEST_F(StartUpTest, FirstRunRunsEveryStepInOrderAndWritesTheFreshRecords) {
 
 TEST_F(StartUpTest, MissingCategoryStopsStartUpWithTheLoadingScreenStillUp) {
     // Every resource but Balance/Category.
-    const fs::path root = _dir / "resources";
+    const fs::path root = _resources.Path();
     fs::copy(fs::path(TESSERA_SOURCE_DIR) / "resources", root, fs::copy_options::recursive);
     fs::remove(root / "Balance" / "Category.json");
     engine::Resources::SetRoots({fs::path(TESSERA_GENERATED_RESOURCES_DIR), root});
 
     engine::LogCapture log;
+    tests::StartUpRecorder recorder;
     app::GameHost host(Headless());
+    recorder.Watch(host);
     host.Boot();
     app::PuzzleApp* application = host.Application();
     ASSERT_NE(application, nullptr);
     EXPECT_FALSE(application->StartUpCompleted());
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Can't load assetBalance/Category"});
-    EXPECT_EQ(application->StartUpSteps().back(), "Initialize<Balance>")
+    const auto failing = std::find(kStartUpOrder.begin(), kStartUpOrder.end(), "Initialize<PuzzleBalance>");
+    EXPECT_THAT(recorder.Steps(), ::testing::ElementsAreArray(kStartUpOrder.begin(), failing + 1))
         << "nothing after the failing step ran";
     EXPECT_TRUE(application->LoadingScreen->ActiveSelf());
     EXPECT_EQ(AnalyticsEvents(), std::vector<std::string>{"StartLoadingApp"});
@@ -166,21 +188,17 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     ASSERT_NE(mainScene->ScreenManager()->CurrentScreen(), nullptr);
     EXPECT_NE(dynamic_cast<menus::MainMenuScreen*>(mainScene->ScreenManager()->CurrentScreen()), nullptr);
 
-    const auto pixels = host.GameWindow().ReadPixels();
-    engine::Screenshot::SavePng(fs::temp_directory_path() / "tessera-main-menu.png", 640, 360, pixels);
-    auto at = [&](int x, int yFromTop) {
-        const auto* p = &pixels[(static_cast<std::size_t>(yFromTop) * 640 + x) * 4];
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    // The menu's background, the play button's orange below the centre, and light title text
-    // along the title's line.
-    EXPECT_EQ(at(20, 20), (std::array<int, 3>{41, 69, 92}));
-    const auto button = at(250, 210);
+    const auto pixels = tests::FramePixels::Read(host.Device());
+    pixels.Save("main-menu.png");
+    // The menu's background near the top-left corner, the play button's orange below the centre,
+    // and light title text along the title's line (points from the bottom left).
+    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{41, 69, 92}));
+    const auto button = pixels.ColorAt(250, 149);
     EXPECT_GT(button[0], 200) << button[0] << "," << button[1] << "," << button[2];
     EXPECT_LT(button[2], 100);
     int titlePixels = 0;
     for (int x = 200; x < 440; ++x) {
-        const auto p = at(x, 75);
+        const auto p = pixels.ColorAt(x, 284);
         titlePixels += (p[0] > 200 && p[1] > 170) ? 1 : 0;
     }
     EXPECT_GT(titlePixels, 10);
@@ -210,26 +228,100 @@ TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
     host.Loop().RunFrame();
     auto* notice = core::AppKernel::Kernel()->Container().Resolve<content::INeedInternetConnectionNotifyer>();
     ASSERT_NE(notice, nullptr);
-    const auto before = host.GameWindow().ReadPixels();
+    const auto before = tests::FramePixels::Read(host.Device());
     notice->Show();
-    host.Loop().RunFrame();
-    host.Loop().RunFrame();
-    const auto shown = host.GameWindow().ReadPixels();
-    engine::Screenshot::SavePng(fs::temp_directory_path() / "tessera-connection-notice.png", 640, 360, shown);
-    auto changedInRows = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int from,
-                            int to) {
-        int changed = 0;
-        for (std::size_t i = static_cast<std::size_t>(from) * 640 * 4;
-             i < static_cast<std::size_t>(to) * 640 * 4; i += 4) {
-            changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-        }
-        return changed;
-    };
-    EXPECT_GT(changedInRows(before, shown, 15, 70), 5000) << "the panel covers the top of the screen";
+    tests::RunFrames(host.Loop(), 2);
+    const auto shown = tests::FramePixels::Read(host.Device());
+    shown.Save("connection-notice.png");
+    EXPECT_GT(ChangedInBand(before, shown, 15, 70), 5000) << "the panel covers the top of the screen";
     // Three seconds of game time later it is gone again.
-    for (int i = 0; i < 200; ++i) {
+    tests::RunFrames(host.Loop(), 200);
+    const auto after = tests::FramePixels::Read(host.Device());
+    EXPECT_EQ(ChangedInBand(before, after, 15, 70), 0);
+}
+
+TEST_F(StartUpTest, UnusablePreferenceFileStillStartsAndSaysSoOnTheMenu) {
+    // A folder where the preference file belongs: not damage, so nothing may be moved aside.
+    const fs::path file = _data.Path() / "preferences.db";
+    fs::create_directories(file);
+    engine::LogCapture log;
+    app::GameHost host(MenuSized());
+    host.Boot();
+    ASSERT_NE(host.Application(), nullptr);
+    EXPECT_TRUE(host.Application()->StartUpCompleted());
+    EXPECT_FALSE(host.Application()->LoadingScreen->ActiveSelf());
+    EXPECT_TRUE(log.Contains("Progress can't be saved")) << ::testing::PrintToString(log.Errors());
+    EXPECT_TRUE(log.Contains(file.string()));
+
+    auto* banner = host.GameScene().Find("BootScene/Canvas/ProgressNotSaved");
+    ASSERT_NE(banner, nullptr);
+    auto* notice = banner->GetComponent<menus::ProgressNotSavedNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    const auto& texts = *core::AppKernel::Kernel()->Container().Resolve<core::LocalizationService>();
+    const auto* title = banner->GetTransform().Find("Title")->Object().GetComponent<engine::Text>();
+    EXPECT_EQ(title->GetText(), texts.GetLocalization("ProgressNotSaved"));
+    const std::string detail = notice->Detail()->GetText();
+    EXPECT_NE(detail.find(file.string()), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Is a directory"), std::string::npos) << detail;
+
+    // Progress still works for the run, and the folder is as it was.
+    host.Loop().RunFrame();
+    host.Loop().RunFrame();
+    engine::PreferenceStore::Default().SetInt("Language", 2);
+    EXPECT_EQ(engine::PreferenceStore::Default().GetInt("Language"), 2);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(fs::is_empty(file));
+    for (const auto& entry : fs::directory_iterator(_data.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("preferences.db."), std::string::npos)
+            << entry.path();
+    }
+
+    // The banner is drawn at the bottom of the screen, dark over the menu's background.
+    const auto pixels = tests::FramePixels::Read(host.Device());
+    pixels.Save("progress-not-saved.png");
+    const auto p = pixels.ColorAt(320, 30);
+    EXPECT_LT(p[0] + p[1] + p[2], 90) << p[0] << "," << p[1] << "," << p[2];
+}
+
+TEST_F(StartUpTest, RunWhoseStartUpFailedExitsNonZero) {
+    const fs::path root = _resources.Path();
+    fs::copy(fs::path(TESSERA_SOURCE_DIR) / "resources", root, fs::copy_options::recursive);
+    fs::remove(root / "Balance" / "Category.json");
+    engine::Resources::SetRoots({fs::path(TESSERA_GENERATED_RESOURCES_DIR), root});
+
+    engine::LogCapture log;
+    app::CommandLine options = Headless();
+    options.Frames = 3;
+    app::GameHost host(options);
+    EXPECT_EQ(host.Run(), 1);
+    EXPECT_TRUE(log.Contains("start-up did not complete"));
+}
+
+namespace {
+std::int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+}  // namespace
+
+// A headless run must not keep every frame it drew: 600 more frames of the menu leave memory where
+// the first hundred left it (keeping each frame's commands added about 100 MB over as many).
+TEST_F(StartUpTest, HeadlessMemoryDoesNotGrowWithTheFrameCount) {
+    app::GameHost host(MenuSized());
+    host.Boot();
+    for (int i = 0; i < 100; ++i) {
         host.Loop().RunFrame();
     }
-    const auto after = host.GameWindow().ReadPixels();
-    EXPECT_EQ(changedInRows(before, after, 15, 70), 0);
+    const std::int64_t warm = ResidentBytes();
+    for (int i = 0; i < 600; ++i) {
+        host.Loop().RunFrame();
+    }
+    const std::int64_t grown = ResidentBytes() - warm;
+    std::printf("resident memory after 100 frames: %.1f MB, 600 frames later: %+.1f MB\n", warm / 1e6,
+                grown / 1e6);
+    EXPECT_LT(grown, std::int64_t{16} << 20);
 }

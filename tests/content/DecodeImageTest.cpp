@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "content/DecodeImage.h"
 #include "content/LevelImageService.h"
@@ -108,6 +109,33 @@ TEST(DecodeImageTest, OversizedHeaderIsRefusedBeforeThePixelsAreAllocated) {
     EXPECT_NE(text.find("limit of 67108864 pixels"), std::string::npos) << text;
 }
 
+TEST(DecodeImageTest, FileEndingAfterItsStartMarkerSaysTheHeaderCantBeRead) {
+    const struct {
+        const char* Name;
+        std::vector<std::uint8_t> Bytes;
+    } cases[] = {{"start marker only", {0xFF, 0xD8}}, {"start marker and a stray byte", {0xFF, 0xD8, 0xFF}}};
+    for (const auto& c : cases) {
+        const std::string text = DecodeErrorOf(c.Bytes);
+        EXPECT_NE(text.find("header can't be read: not a complete JPEG file"), std::string::npos)
+            << c.Name << ": " << text;
+        EXPECT_EQ(text.find("limit"), std::string::npos) << c.Name << ": " << text;
+    }
+}
+
+TEST(DecodeImageTest, DefaultLimitIs4096By4096) {
+    const LevelImageServiceOptions defaults;
+    const auto jpeg = MakeJpeg(16, 16);
+    // Within the limit the header passes and the cut-short data fails to decode instead.
+    const std::string atLimit = DecodeErrorOf(WithDeclaredSize(jpeg, 4096, 4096), defaults.MaxPicturePixels);
+    EXPECT_EQ(atLimit.find("more than the limit"), std::string::npos) << atLimit;
+    EXPECT_FALSE(atLimit.empty());
+    for (const auto& [width, height] : {std::pair{4097, 4096}, std::pair{8192, 8192}, std::pair{9000, 9000}}) {
+        const std::string text = DecodeErrorOf(WithDeclaredSize(jpeg, width, height), defaults.MaxPicturePixels);
+        EXPECT_NE(text.find("more than the limit of 16777216 pixels"), std::string::npos)
+            << width << "x" << height << ": " << text;
+    }
+}
+
 TEST(DecodeImageTest, TheLimitIsInclusiveAndConfigurable) {
     const auto jpeg = MakeJpeg(64, 32);
     EXPECT_EQ(LevelImageService::DecodeImage(jpeg, 64 * 32).Size.x, 64);
@@ -119,7 +147,7 @@ TEST(DecodeImageTest, LimitComesFromTheSettings) {
     EXPECT_EQ(LevelImageServiceOptions::FromSettings().MaxPicturePixels, 1000);
     tessera::engine::LogCapture capture;
     tessera::engine::Settings::Set("PictureMaxPixels", "lots");
-    EXPECT_EQ(LevelImageServiceOptions::FromSettings().MaxPicturePixels, std::int64_t{8192} * 8192);
+    EXPECT_EQ(LevelImageServiceOptions::FromSettings().MaxPicturePixels, std::int64_t{4096} * 4096);
     EXPECT_EQ(capture.ErrorCount(), 1);
     tessera::engine::Settings::Set("PictureMaxPixels", "");
 }

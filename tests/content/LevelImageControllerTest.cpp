@@ -165,12 +165,8 @@ TEST_F(LevelImageControllerTest, OfflineRetriesOnAGrowingPauseWithAQuietLogAndAr
     engine::LogCapture capture;
     auto task = controller->GetImage(Level(0), {}, true);
     // 20 seconds of game time offline: attempts at about 0, 0.5, 1.5, 3.5, 7.5 and 15.5 s.
-    const double start = engine::Time::GameTime();
-    while (engine::Time::GameTime() - start < 20.0) {
-        loop.Workers()
-            .WaitIdle();  // worker jobs end within their frame, so game time means the same in every run
-        loop.RunFrame();
-    }
+    // Worker jobs end within their frame, so game time means the same in every run.
+    RunGameSeconds(loop, 20.0, {.WaitForWorkers = true});
     EXPECT_FALSE(task.IsCompleted());
     EXPECT_GE(client->Requests.load(), 5);
     EXPECT_LE(client->Requests.load(), 7);
@@ -191,17 +187,11 @@ TEST_F(LevelImageControllerTest, AnotherPictureArrivingCutsAWaitingRetryShort) {
     client->Offline = true;
     controller->SetRetryPause(10.0, 10.0);
     auto waiting = controller->GetImage(Level(0), {}, true);
-    while (notifyer.Shows == 0) {
-        loop.Workers().WaitIdle();
-        loop.RunFrame();
-    }
+    RunUntil(loop, [&] { return notifyer.Shows > 0; }, {.WaitForWorkers = true});
     client->Offline = false;
     auto other = controller->GetImage(Level(1), {}, true);
     const double start = engine::Time::GameTime();
-    while (!waiting.IsCompleted() && engine::Time::GameTime() - start < 30.0) {
-        loop.Workers().WaitIdle();
-        loop.RunFrame();
-    }
+    RunGameSecondsOrUntil(loop, 30.0, [&] { return waiting.IsCompleted(); }, {.WaitForWorkers = true});
     EXPECT_TRUE(other.IsCompletedSuccessfully());
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
     EXPECT_LT(engine::Time::GameTime() - start, 2.0);

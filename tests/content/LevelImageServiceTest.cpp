@@ -137,6 +137,26 @@ TEST_F(LevelImageServiceTest, TruncatedCacheFileFailsWithoutNoticeAndIsRemovedSo
     EXPECT_EQ(client->Requests.load(), 1);
 }
 
+TEST_F(LevelImageServiceTest, DownloadThatDoesNotDecodeIsNeverCachedSoTheNextCallDownloadsAgain) {
+    const auto jpeg = MakeJpeg(64, 64);
+    client->Put("Cats/c01.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        auto failed = Run(Level("L1", "Cats", "c01"));
+        ASSERT_TRUE(failed.IsFaulted());
+        EXPECT_THROW(failed.GetResult(), PictureDecodeError);
+        loop.Workers().WaitIdle();
+        EXPECT_FALSE(LevelImageService::IsCacheExist(data.Path() / "Catsc01.jpg")) << attempt;
+        EXPECT_EQ(client->Requests.load(), attempt) << "every attempt downloads";
+    }
+    // Once the bucket holds a sound picture, it is downloaded and cached.
+    client->Put("Cats/c01.jpg", jpeg);
+    auto again = Run(Level("L1", "Cats", "c01"));
+    EXPECT_TRUE(again.IsCompletedSuccessfully());
+    loop.Workers().WaitIdle();
+    EXPECT_EQ(ReadFile(data.Path() / "Catsc01.jpg"), jpeg);
+    EXPECT_EQ(client->Requests.load(), 3);
+}
+
 TEST_F(LevelImageServiceTest, CancelledBeforeGetEndsAtOnceWithoutFileAccess) {
     engine::CancellationTokenSource source;
     source.Cancel();
@@ -157,10 +177,7 @@ TEST_F(LevelImageServiceTest, CancelledWhileWaitingForTheDownloadSlotDoesNotDown
     auto second = service.Get(Level("L2", "Cats", "c02"), source.Token());
     // Long enough in real time for the second's cache test to finish on a worker, however loaded
     // the machine is; it then waits for the slot.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until) {
-        loop.RunFrame();
-    }
+    RunUntil(loop, [] { return false; }, {.RealTime = std::chrono::milliseconds(300)});
     source.Cancel();
     client->Hold = false;
     RunUntilComplete(loop, first);
@@ -193,13 +210,10 @@ TEST_F(LevelImageServiceTest, AtMostThreePicturesAreBetweenDecodingAndSprite) {
         tasks.push_back(service.Get(Level("L" + std::to_string(i), "Cats", image)));
     }
     int busiest = 0;
-    for (int frame = 0; frame < 1000000; ++frame) {
+    RunUntil(loop, [&] {
         busiest = std::max(busiest, service.CreateTextureSemaphore().Current());
-        if (std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); })) {
-            break;
-        }
-        loop.RunFrame();
-    }
+        return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
+    });
     for (const auto& task : tasks) {
         EXPECT_TRUE(task.IsCompletedSuccessfully());
     }

@@ -15,7 +15,7 @@ namespace tessera::tests {
 class MemoryPictureServiceTest : public testing::Test {
 protected:
     MemoryPictureServiceTest()
-        : loop(TestFrames()),
+        : loop(FixedSteps()),
           storage({"tessera-content"}, [this]() -> std::unique_ptr<platform::IObjectStorageClient> {
               auto made = std::make_unique<MemoryStorageClient>();
               client = made.get();

@@ -12,12 +12,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Window.h"
 #include "tests/content/TestPictures.h"
+#include "tests/support/FramePixels.h"
 
 using namespace tessera;
 using namespace tessera::content;
@@ -45,7 +45,7 @@ TEST(PictureRenderTest, PictureMadeOnTheUploadThreadShowsAsTheJpegWasDrawn) {
     engine::Window window(PictureSized());
     engine::GlRenderDevice device(window);
     ASSERT_TRUE(device.StartBackgroundUploads());
-    engine::MainLoop loop(TestFrames());
+    engine::MainLoop loop(FixedSteps());
     LevelImageService service;
     service.SetRenderDevice(&device);
     LevelImageService::SaveCache(MakeJpeg(kWidth, kHeight), LevelImageService::CachePath("Cats/c01.jpg"));
@@ -70,16 +70,16 @@ TEST(PictureRenderTest, PictureMadeOnTheUploadThreadShowsAsTheJpegWasDrawn) {
     engine::Renderer renderer(device);
     std::vector<engine::Camera*> cameras{&camera};
     renderer.Render(cameras, items, window.Width(), window.Height());
-    const std::vector<std::uint8_t> pixels = window.ReadPixels();  // top row first
-    engine::Screenshot::SavePng(std::filesystem::temp_directory_path() / "tessera-picture-upload-thread.png",
-                                kWidth, kHeight, pixels);
+    const FramePixels pixels = FramePixels::Read(device);
+    pixels.Save("picture-upload-thread.png");
 
-    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kWidth - 3, 2}, std::pair{2, kHeight - 3},
-                               std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 3, kHeight - 3}}) {
-        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
-        const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-        EXPECT_NEAR(pixel[0], TestRed(x, y, kWidth), 6);
-        EXPECT_NEAR(pixel[1], TestGreen(x, y, kHeight), 6);
+    // The JPEG's colours are given by rows from the top; the frame counts rows from the bottom.
+    for (const auto& [x, fromTop] : {std::pair{2, 2}, std::pair{kWidth - 3, 2}, std::pair{2, kHeight - 3},
+                                     std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 3, kHeight - 3}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(fromTop) + " from the top");
+        const FramePixels::Rgb pixel = pixels.ColorAt(x, kHeight - 1 - fromTop);
+        EXPECT_NEAR(pixel[0], TestRed(x, fromTop, kWidth), 6);
+        EXPECT_NEAR(pixel[1], TestGreen(x, fromTop, kHeight), 6);
         EXPECT_NEAR(pixel[2], 128, 6);
     }
 }

@@ -100,13 +100,8 @@ protected:
 
     // Frames of game time with every worker job ended before the next frame, so that the pause
     // lengths are the same whatever the machine's speed.
-    template <class Done>
-    void RunFor(engine::MainLoop& loop, double seconds, Done done) {
-        const double start = engine::Time::GameTime();
-        while (engine::Time::GameTime() - start < seconds && !done()) {
-            loop.Workers().WaitIdle();
-            loop.RunFrame();
-        }
+    static void RunFor(engine::MainLoop& loop, double seconds, const std::function<bool()>& done) {
+        RunGameSecondsOrUntil(loop, seconds, done, {.WaitForWorkers = true});
     }
 
     ScratchDataDirectory data;
@@ -117,7 +112,7 @@ protected:
 }  // namespace
 
 TEST_F(PicturesStorageTest, StoppedServerShowsTheNoticeAndRetriesOnAGrowingPauseThenThePictureArrives) {
-    engine::MainLoop loop(TestFrames());
+    engine::MainLoop loop(FixedSteps());
     PictureSide side(loop);
     side.client->Stopped = true;
     engine::LogCapture capture;
@@ -143,14 +138,14 @@ TEST_F(PicturesStorageTest, StoppedServerShowsTheNoticeAndRetriesOnAGrowingPause
 
 TEST_F(PicturesStorageTest, SecondRunIsServedFromTheCacheWhileTheServerIsStopped) {
     {
-        engine::MainLoop loop(TestFrames());
+        engine::MainLoop loop(FixedSteps());
         PictureSide first(loop);
         auto task = first.controller.GetImage(*level, {}, true);
         RunFor(loop, 10.0, [&] { return task.IsCompleted(); });
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         loop.Workers().WaitIdle();
     }
-    engine::MainLoop loop(TestFrames());
+    engine::MainLoop loop(FixedSteps());
     PictureSide second(loop);
     second.client->Stopped = true;
     auto task = second.controller.GetImage(*level, {}, true);

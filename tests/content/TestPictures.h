@@ -1,9 +1,8 @@
 #pragma once
-// What the picture tests share: JPEGs made on the spot with TurboJPEG, a scratch data directory,
-// a frame loop that runs until a task ends, and storage clients that serve from memory.
+// What the picture tests share: JPEGs made on the spot with TurboJPEG, frames of a fixed step, and
+// storage clients that serve from memory.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,12 +21,13 @@
 #include "content/INeedInternetConnectionNotifyer.h"
 #include "core/balance/LevelDef.h"
 #include "core/save/LevelState.h"
-#include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Task.h"
 #include "levels/LevelModel.h"
 #include "platform/s3/IObjectStorageClient.h"
 #include "platform/s3/ObjectStorageError.h"
+#include "tests/support/ScratchDataDirectory.h"
+#include "tests/support/TestLoop.h"
 
 namespace tessera::tests {
 
@@ -97,56 +97,10 @@ inline const levels::LevelModel& MakeLevel(std::string id, std::string category,
     return *level.Model;
 }
 
-// A fresh data directory for one test, removed afterwards.
-class ScratchDataDirectory {
-public:
-    ScratchDataDirectory() {
-        static int counter = 0;
-        _path = std::filesystem::temp_directory_path() /
-                ("tessera-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(_path);
-        engine::DataDirectory::Override(_path);
-    }
-    ~ScratchDataDirectory() {
-        engine::DataDirectory::Reset();
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
-inline engine::MainLoopOptions TestFrames() {
-    engine::MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    return options;
-}
-
-// Runs frames until the condition holds or ten seconds of real time have passed (frames without
-// work take microseconds, so a worker's job spans many of them); returns the frames run.
-template <class Condition>
-int RunUntil(engine::MainLoop& loop, Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int frames = 0;
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-        loop.RunFrame();
-        ++frames;
-    }
-    return frames;
-}
-
 // Runs frames until the client has received this many requests.
 template <class Client>
 void RunUntilRequests(engine::MainLoop& loop, const Client& client, int requests) {
     RunUntil(loop, [&] { return client.Requests.load() >= requests; });
-}
-
-// Runs frames until the task is complete; returns the frames run.
-template <class T>
-int RunUntilComplete(engine::MainLoop& loop, const engine::Task<T>& task) {
-    return RunUntil(loop, [&] { return task.IsCompleted(); });
 }
 
 // Counts the connection notices the pipeline asks for.
@@ -155,12 +109,6 @@ public:
     void Show() override { ++Shows; }
     int Shows = 0;
 };
-
-inline void RunFrames(engine::MainLoop& loop, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        loop.RunFrame();
-    }
-}
 
 // Serves objects from memory, or fails every read like an unreachable server while Offline is set.
 class MemoryStorageClient final : public platform::IObjectStorageClient {

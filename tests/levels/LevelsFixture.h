@@ -9,7 +9,7 @@
 #include "core/di/DiContainer.h"
 #include "core/save/PuzzleGameSaveService.h"
 #include "levels/LevelService.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::levels::tests {
 

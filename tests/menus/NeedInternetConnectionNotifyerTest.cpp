@@ -28,33 +28,24 @@
 #include "menus/MenuComponents.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera;
 using tessera::menus::NeedInternetConnectionNotifyer;
 
 namespace {
 
-engine::MainLoopOptions TenthSecondFrames() {
-    engine::MainLoopOptions options;
-    options.FixedFrameStep = 0.1f;
-    return options;
-}
-
 class NeedInternetConnectionNotifyerTest : public testing::Test {
 protected:
-    NeedInternetConnectionNotifyerTest() : loop(TenthSecondFrames()) {
+    NeedInternetConnectionNotifyerTest() : loop(tests::FixedSteps(0.1f)) {
         scene.Attach(loop);
         notice = &scene.CreateObject("NeedInternetConnection").AddComponent<NeedInternetConnectionNotifyer>();
         notice->SetShowDuration(3.0f);
     }
 
     // Runs frames until this much game time has passed since the test began.
-    void RunUntil(double seconds) {
-        while (engine::Time::GameTime() - start < seconds - 1e-6) {
-            loop.RunFrame();
-        }
-    }
+    void RunUntil(double seconds) { tests::RunGameSeconds(loop, start + seconds - engine::Time::GameTime()); }
 
     engine::MainLoop loop;
     engine::Scene scene;
@@ -125,7 +116,7 @@ std::string TextOf(const engine::SceneObject& root, const char* child) {
 
 TEST(NeedInternetConnectionNoticeLookTest, TemplateShowsIconAndLocalizedTextsOnlyWhileShown) {
     engine::Resources::SetRoots({std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
-    engine::MainLoop loop(TenthSecondFrames());
+    engine::MainLoop loop(tests::FixedSteps(0.1f));
     engine::ComponentTypeRegistry types;
     engine::RegisterComponents(types);
     core::RegisterComponents(types);

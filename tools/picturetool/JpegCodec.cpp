@@ -4,7 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "content/LevelImageService.h"
+#include "content/LevelImageServiceOptions.h"
 #include "engine/runtime/Errors.h"
 
 namespace tessera::tools {
@@ -45,25 +48,9 @@ std::vector<std::uint8_t> JpegCodec::Encode(const Picture& picture, int quality)
 }
 
 JpegCodec::Decoded JpegCodec::Decode(const std::vector<std::uint8_t>& bytes) {
-    Handle handle(tjInitDecompress());
-    if (!handle) {
-        throw engine::Error("TurboJPEG: can't create a decompressor");
-    }
-    Decoded decoded;
-    int subsampling = 0;
-    int colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                            &decoded.Width, &decoded.Height, &subsampling, &colorspace) != 0) {
-        throw engine::Error("not a JPEG picture: " + Reason(handle.get()));
-    }
-    decoded.Rgbx.resize(static_cast<std::size_t>(decoded.Width) * decoded.Height * 4);
-    if (tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                      decoded.Rgbx.data(), decoded.Width, 0, decoded.Height, TJPF_RGBX,
-                      TJFLAG_BOTTOMUP) != 0) {
-        // Warnings too (a truncated file): a level picture that only half decodes is a broken upload.
-        throw engine::Error("damaged JPEG picture: " + Reason(handle.get()));
-    }
-    return decoded;
+    const std::int64_t maxPixels = content::LevelImageServiceOptions::FromSettings().MaxPicturePixels;
+    content::DecodeImage image = content::LevelImageService::DecodeImage(bytes, maxPixels);
+    return Decoded{image.Size.x, image.Size.y, std::move(image.Data)};
 }
 
 }  // namespace tessera::tools

@@ -1,6 +1,6 @@
 #pragma once
-// TurboJPEG encoding of level pictures, and decoding them exactly as the game's picture fetcher does
-// (header first, then the whole picture as RGBX, bottom row first, at full size).
+// TurboJPEG encoding of level pictures, and decoding them with the game's own picture decoder (header
+// first, its checks and pixel limit, then the whole picture as RGBX, bottom row first, at full size).
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +18,8 @@ public:
 
     // Baseline JPEG with 4:2:0 chroma, the layout every phone decoder handles fastest.
     static std::vector<std::uint8_t> Encode(const Picture& picture, int quality);
-    // Throws tessera::engine::Error with TurboJPEG's reason when the bytes are not a JPEG it can decode.
+    // Refuses exactly what the game refuses, with the game's reason (a PictureDecodeError): the
+    // limit is the game's PictureMaxPixels setting, read as the game reads it.
     static Decoded Decode(const std::vector<std::uint8_t>& bytes);
 };
 

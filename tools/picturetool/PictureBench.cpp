@@ -100,7 +100,7 @@ int PictureBench::Run(const fs::path& folder, int repeat, std::ostream& out, std
             totalBytes += static_cast<double>(bytes);
             totalRead += bestRead;
             totalDecode += bestDecode;
-        } catch (const engine::Error& e) {
+        } catch (const std::exception& e) {
             err << "picturetool: " << path.string() << ": " << e.what() << "\n";
             ++failures;
         }

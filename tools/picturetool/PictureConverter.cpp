@@ -109,8 +109,9 @@ int PictureConverter::ConvertFolder(const fs::path& sourceDir, const fs::path& o
             out << source.filename().string() << ": " << result.SourceWidth << "x" << result.SourceHeight
                 << " -> " << target.string() << " " << result.Width << "x" << result.Height << ", "
                 << result.Bytes << " bytes\n";
-        } catch (const engine::Error& e) {
-            err << "picturetool: " << e.what() << "\n";
+        } catch (const std::exception& e) {
+            // Any failure, memory included, costs this picture only.
+            err << "picturetool: " << source.string() << ": " << e.what() << "\n";
             ++failures;
         }
     }

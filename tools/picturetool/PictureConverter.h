@@ -27,7 +27,7 @@ public:
     static std::pair<int, int> FitLongestSide(int width, int height, int longestSide);
 
     // Writes target through a temporary file, so a failed run never leaves half a picture behind.
-    // Throws tessera::engine::Error naming the file on failure.
+    // Throws with the reason on failure (ConvertFolder names the source).
     Result ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
 
     // Converts every supported picture directly in sourceDir into outDir/<name>.jpg, in name order,

@@ -24,17 +24,31 @@ std::string LowerExtension(const std::filesystem::path& path) {
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw engine::Error(path.string() + ": can't open the file");
+        throw engine::Error("can't open the file");
     }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Picture LoadWebp(const std::filesystem::path& path) {
+void CheckDeclaredSize(int width, int height, std::int64_t maxPixels) {
+    if (width <= 0 || height <= 0) {
+        throw engine::Error("the picture is empty");
+    }
+    if (std::int64_t{width} * height > maxPixels) {
+        throw engine::Error("the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels, more than the limit of " + std::to_string(maxPixels) + " pixels");
+    }
+}
+
+Picture LoadWebp(const std::filesystem::path& path, std::int64_t maxPixels) {
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     Picture picture;
+    if (WebPGetInfo(bytes.data(), bytes.size(), &picture.Width, &picture.Height) == 0) {
+        throw engine::Error("not a readable WebP picture");
+    }
+    CheckDeclaredSize(picture.Width, picture.Height, maxPixels);
     std::uint8_t* pixels = WebPDecodeRGBA(bytes.data(), bytes.size(), &picture.Width, &picture.Height);
     if (pixels == nullptr) {
-        throw engine::Error(path.string() + ": not a readable WebP picture");
+        throw engine::Error("not a readable WebP picture");
     }
     picture.Rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.Width) * picture.Height * 4);
     WebPFree(pixels);
@@ -62,19 +76,23 @@ bool PictureLoader::IsSupported(const std::filesystem::path& path) {
     return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".webp";
 }
 
-Picture PictureLoader::Load(const std::filesystem::path& path) {
+Picture PictureLoader::Load(const std::filesystem::path& path, std::int64_t maxPixels) {
     if (!std::filesystem::is_regular_file(path)) {
-        throw engine::Error(path.string() + ": no such file");
+        throw engine::Error("no such file");
     }
     Picture picture;
     if (LowerExtension(path) == ".webp") {
-        picture = LoadWebp(path);
-    } else if (!engine::detail::ReadImage(path.string(), picture.Width, picture.Height, picture.Rgba)) {
-        throw engine::Error(path.string() + ": not a readable JPEG or PNG picture");
+        picture = LoadWebp(path, maxPixels);
+    } else {
+        if (!engine::detail::ReadImageSize(path.string(), picture.Width, picture.Height)) {
+            throw engine::Error("not a readable JPEG or PNG picture");
+        }
+        CheckDeclaredSize(picture.Width, picture.Height, maxPixels);
+        if (!engine::detail::ReadImage(path.string(), picture.Width, picture.Height, picture.Rgba)) {
+            throw engine::Error("not a readable JPEG or PNG picture");
+        }
     }
-    if (picture.Width <= 0 || picture.Height <= 0) {
-        throw engine::Error(path.string() + ": the picture is empty");
-    }
+    CheckDeclaredSize(picture.Width, picture.Height, maxPixels);
     FlattenOnWhite(picture);
     return picture;
 }

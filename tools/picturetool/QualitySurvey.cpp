@@ -79,8 +79,8 @@ int QualitySurvey::Run(const fs::path& sourceDir, int longestSide, const std::ve
             }
             megapixels += width * static_cast<double>(height) / 1e6;
             ++measured;
-        } catch (const engine::Error& e) {
-            err << "picturetool: " << e.what() << "\n";
+        } catch (const std::exception& e) {
+            err << "picturetool: " << source.string() << ": " << e.what() << "\n";
             ++failures;
         }
     }

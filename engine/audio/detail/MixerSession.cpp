@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/detail/AlsaMessages.h"
+
 namespace tessera::engine::detail {
 
 namespace {
@@ -16,6 +18,7 @@ constexpr int kInitialChannels = 16;
 }  // namespace
 
 MixerSession::MixerSession(const MixerOptions& options) {
+    SilenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         _failure = SDL_GetError();
         return;

@@ -11,6 +11,11 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
     return stbi_write_png(path.c_str(), width, height, 4, rgbaTopFirst, width * 4) != 0;
 }
 
+bool ReadImageSize(const std::string& path, int& width, int& height) {
+    int channels = 0;
+    return stbi_info(path.c_str(), &width, &height, &channels) == 1;
+}
+
 bool ReadImage(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba) {
     int channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);

@@ -45,7 +45,7 @@ protected:
 }  // namespace
 
 TEST_F(BundleServiceTest, CacheFileIsMusicInTheDataDirectory) {
-    EXPECT_EQ(BundleService::CachePath(), _dataDirectory / "music");
+    EXPECT_EQ(BundleService::CachePath(), _data.Path() / "music");
 }
 
 TEST_F(BundleServiceTest, CallsMadeWhileOneIsUnderWayShareItsDownload) {

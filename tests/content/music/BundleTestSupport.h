@@ -3,20 +3,19 @@
 // reads and can be pointed elsewhere, a container that makes the service as the game does, and a
 // loop to wait in.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "content/music/BundleService.h"
 #include "core/di/DiContainer.h"
-#include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/MainLoop.h"
 #include "platform/s3/IObjectStorageClient.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
+#include "tests/support/ScratchDataDirectory.h"
+#include "tests/support/TestLoop.h"
 
 namespace tessera::content::testing {
 
@@ -60,44 +59,27 @@ public:
 
 class BundleServiceFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _dataDirectory = std::filesystem::temp_directory_path() /
-                         ("tessera-music-" + std::to_string(::getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dataDirectory);
-        engine::DataDirectory::Override(_dataDirectory);
-        engine::MainLoopOptions options;
-        options.FixedFrameStep = 1.0f / 60.0f;
-        _loop = std::make_unique<engine::MainLoop>(options);
-    }
-    void TearDown() override {
-        _loop.reset();
-        engine::DataDirectory::Reset();
-        std::filesystem::remove_all(_dataDirectory);
-    }
+    void SetUp() override { _loop = std::make_unique<engine::MainLoop>(tests::FixedSteps()); }
+    void TearDown() override { _loop.reset(); }
 
     // Runs frames until the task is done (workers need real time, so each frame sleeps a little).
     template <class T>
     void Await(const engine::Task<T>& task) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-            _loop->RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        tests::RunUntilComplete(*_loop, task, {.PauseBetweenFrames = std::chrono::milliseconds(1)});
         ASSERT_TRUE(task.IsCompleted()) << "the task did not end within 30 seconds";
     }
 
     // Every file in the data directory, by name.
     std::vector<std::string> DataFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(_dataDirectory)) {
+        for (const auto& entry : std::filesystem::directory_iterator(_data.Path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    std::filesystem::path _dataDirectory;
+    tests::ScratchDataDirectory _data;
     std::unique_ptr<engine::MainLoop> _loop;
 };
 

@@ -5,20 +5,13 @@
 #include "core/async/AsyncSemaphoreFreeNextFrame.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::core;
 using namespace tessera::engine;
 
-namespace {
-MainLoopOptions FixedFrames() {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    return options;
-}
-}  // namespace
-
 TEST(AsyncSemaphoreFreeNextFrameTest, SlotFreedInAFrameCannotBeTakenInThatFrame) {
-    MainLoop loop(FixedFrames());
+    MainLoop loop(tessera::tests::FixedSteps());
     AsyncSemaphoreFreeNextFrame semaphore(3);
     AsyncSemaphore& base = semaphore;
     for (int i = 0; i < 3; ++i) {
@@ -52,7 +45,7 @@ TEST(AsyncSemaphoreFreeNextFrameTest, SlotFreedInAFrameCannotBeTakenInThatFrame)
 }
 
 TEST(AsyncSemaphoreFreeNextFrameTest, ReleasesOnTheirWayCountAgainstFurtherFrees) {
-    MainLoop loop(FixedFrames());
+    MainLoop loop(tessera::tests::FixedSteps());
     AsyncSemaphoreFreeNextFrame semaphore(2);
     ASSERT_TRUE(semaphore.WaitOne().IsCompleted());
     semaphore.FreeOne();

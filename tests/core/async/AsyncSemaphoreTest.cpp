@@ -8,6 +8,7 @@
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/MainLoop.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::core;
 using namespace tessera::engine;
@@ -17,9 +18,7 @@ namespace {
 // Frames of 1/120 s: a fixed step (1/60 s) runs only in every second frame, so a frame that
 // passes without a step shows that waiters look at fixed steps, not at frames.
 MainLoopOptions HalfStepFrames() {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 120.0f;
-    return options;
+    return tessera::tests::FixedSteps(1.0f / 120.0f);
 }
 
 // Counts the loop's fixed steps; a waiter resumed in a step sees that step's number.
@@ -46,9 +45,7 @@ TEST(AsyncSemaphoreTest, TakesUpToMaxAtOnceThenTheNextWaiterTakesInTheFirstFixed
     };
     Task<> seventh = waiter();
     Task<> eighth = waiter();
-    for (int i = 0; i < 4; ++i) {
-        loop.RunFrame();
-    }
+    tessera::tests::RunFrames(loop, 4);
     ASSERT_EQ(counter.Steps, 2);
     EXPECT_TRUE(takenAtStep.empty());
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::core;
 using namespace tessera::engine;
@@ -15,19 +16,12 @@ using namespace tessera::engine;
 namespace {
 
 MainLoopOptions TenthSecondFrames() {
-    MainLoopOptions options;
-    options.FixedFrameStep = 0.1f;
-    return options;
+    return tessera::tests::FixedSteps(0.1f);
 }
 
 // Runs frames until the task ends (at most a limit) and returns how many ran.
 int RunUntilDone(MainLoop& loop, const Task<>& task, int limit = 100) {
-    int frames = 0;
-    while (!task.IsCompleted() && frames < limit) {
-        loop.RunFrame();
-        ++frames;
-    }
-    return frames;
+    return tessera::tests::RunUntilComplete(loop, task, {.MaxFrames = limit});
 }
 
 void ExpectProgress(const std::vector<float>& seen, const std::vector<float>& expected) {

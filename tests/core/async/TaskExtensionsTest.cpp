@@ -11,6 +11,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::core;
 using namespace tessera::engine;
@@ -18,8 +19,7 @@ using namespace tessera::engine;
 namespace {
 
 MainLoopOptions FixedFrames() {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
+    MainLoopOptions options = tessera::tests::FixedSteps();
     options.WorkerThreads = 2;
     return options;
 }
@@ -68,9 +68,7 @@ TEST(TaskExtensionsTest, WorkerJobResumesTheCallerOnTheMainThreadInALaterFrame) 
     };
     Task<int> task = caller();
 
-    for (int i = 0; i < 3; ++i) {
-        loop.RunFrame();
-    }
+    tessera::tests::RunFrames(loop, 3);
     EXPECT_FALSE(task.IsCompleted()) << "the job is still held on its worker";
     release.set_value();
     loop.Workers().WaitIdle();

@@ -7,14 +7,13 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::core;
 using namespace tessera::engine;
 
 TEST(WaitForUpdateTest, SharedInstancesResumeAtTheNextFrameAndTheNextFixedStep) {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 120.0f;  // a fixed step every second frame
-    MainLoop loop(options);
+    MainLoop loop(tessera::tests::FixedSteps(1.0f / 120.0f));  // a fixed step every second frame
     std::vector<std::int64_t> frames;
     std::vector<std::int64_t> fixedFrames;
     auto everyFrame = [&]() -> Task<> {
@@ -31,9 +30,7 @@ TEST(WaitForUpdateTest, SharedInstancesResumeAtTheNextFrameAndTheNextFixedStep) 
     };
     Task<> a = everyFrame();
     Task<> b = everyStep();
-    for (int i = 0; i < 4; ++i) {
-        loop.RunFrame();
-    }
+    tessera::tests::RunFrames(loop, 4);
     EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(fixedFrames, (std::vector<std::int64_t>{2, 4}));
     EXPECT_FALSE(WaitForUpdate::Instance.KeepWaiting());

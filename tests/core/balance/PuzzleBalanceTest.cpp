@@ -7,7 +7,7 @@
 #include "core/balance/PuzzleBalance.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::core {
 namespace {
@@ -37,7 +37,7 @@ protected:
     }
 
 private:
-    tests::TempDirectory _scratch;
+    tests::ScratchDirectory _scratch;
 };
 
 TEST_F(PuzzleBalanceTest, LoadsEveryListInResourceOrder) {

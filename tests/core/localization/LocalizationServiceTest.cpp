@@ -9,7 +9,7 @@
 #include "core/localization/LocalizationService.h"
 #include "engine/runtime/Errors.h"
 #include "tests/core/localization/SystemLanguage.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::core::test {
 

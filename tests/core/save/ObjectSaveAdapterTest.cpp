@@ -1,14 +1,27 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/save/ObjectSaveAdapter.h"
 #include "core/save/SoundState.h"
 #include "engine/runtime/Log.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::core {
 namespace {
 
 using engine::LogCapture;
+
+// Stores an SQL literal under `key` the way a hand edit of the file would, past the store's own
+// setters (which only write text and integers).
+void StoreRawValue(tests::ScratchDataDirectory& data, const std::string& key, const std::string& literal) {
+    const std::string file = data.Store().File().string();
+    data.Restart();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT OR REPLACE INTO preferences (key, value) VALUES ('" + key + "', " + literal + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
 
 TEST(ObjectSaveAdapterTest, AbsentEmptyOrNullTextGivesTheDefaultQuietly) {
     tests::ScratchDataDirectory data;
@@ -52,6 +65,25 @@ TEST(ObjectSaveAdapterTest, DamagedTextStartsFromTheDefaultAndIsKept) {
     EXPECT_EQ(data.Store().GetString("SoundState.corrupt"), R"({"SoundValue":"loud"})");
     // The damaged text stays in place until the owner writes the record.
     EXPECT_EQ(data.Store().GetString("SoundState"), R"({"SoundValue":"loud"})");
+}
+
+TEST(ObjectSaveAdapterTest, NumberInPlaceOfTheTextIsKeptUnderTheBackupKeyAndLogged) {
+    const struct {
+        const char* Literal;
+        const char* Kept;
+    } cases[] = {{"42", "42"}, {"2.5", "2.5"}, {"-7", "-7"}};
+    for (const auto& c : cases) {
+        tests::ScratchDataDirectory data;
+        StoreRawValue(data, "SoundState", c.Literal);
+        LogCapture log;
+        ObjectSaveAdapter<SoundState> adapter("SoundState");
+        EXPECT_TRUE(adapter.StartedFromDamagedText()) << c.Literal;
+        EXPECT_EQ(adapter.Data().SoundValue, 1.0f);
+        ASSERT_EQ(log.ErrorCount(), 1) << c.Literal;
+        EXPECT_NE(log.Errors()[0].find("\"SoundState\""), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(std::string("the number ") + c.Kept), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(data.Store().GetString("SoundState.corrupt"), c.Kept) << c.Literal;
+    }
 }
 
 TEST(ObjectSaveAdapterTest, EveryDistinctDamagedTextIsKeptOnce) {

@@ -5,7 +5,7 @@
 
 #include "core/save/PuzzleGameSaveService.h"
 #include "engine/runtime/Log.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::core {
 namespace {
@@ -121,6 +121,18 @@ TEST_F(PuzzleGameSaveServiceTest, LanguageIsAnIntegerPreferenceStoredAtOnce) {
     // A number that names no language comes back as stored (the texts then show in English).
     data.Store().SetInt("Language", 57);
     EXPECT_EQ(static_cast<int>(GameSaveService().Language()), 57);
+}
+
+TEST_F(PuzzleGameSaveServiceTest, LanguageThatIsNotANumberIsKeptUnderTheBackupKeyAndLogged) {
+    data.Store().SetString("Language", "Japanese");
+    engine::LogCapture log;
+    EXPECT_EQ(GameSaveService().Language(), Language::Undefine);
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(log.Errors()[0].find("\"Japanese\""), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("\"Language.corrupt\""), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(data.Store().GetString("Language.corrupt"), "Japanese");
+    // The stored value stays until a language is chosen again.
+    EXPECT_EQ(data.Store().GetString("Language"), "Japanese");
 }
 
 }  // namespace

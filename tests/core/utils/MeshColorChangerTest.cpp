@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "core/CoreComponents.h"
 #include "core/utils/MeshColorChanger.h"
 #include "engine/render/GlRenderDevice.h"
@@ -14,16 +12,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/EngineComponents.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 using tessera::core::MeshColorChanger;
-
-namespace {
-std::array<int, 3> PixelAt(const std::vector<std::uint8_t>& pixels, int width, int x, int yFromTop) {
-    const auto* p = &pixels[(static_cast<std::size_t>(yFromTop) * width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
-}  // namespace
+using tessera::tests::FramePixels;
 
 // The whole path from a template to pixels: a camera and mesh renderers copied from a template,
 // drawn by the render system, tinted through each renderer's own material copy.
@@ -31,9 +25,7 @@ TEST(MeshColorChangerTest, TintsOnlyItsOwnRendererAndDefaultsToRed) {
     ComponentTypeRegistry types;
     tessera::engine::RegisterComponents(types);
     tessera::core::RegisterComponents(types);
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    MainLoop loop(options);
+    MainLoop loop(tessera::tests::FixedSteps());
     WindowOptions windowOptions;
     windowOptions.Width = 64;
     windowOptions.Height = 32;
@@ -52,13 +44,12 @@ TEST(MeshColorChangerTest, TintsOnlyItsOwnRendererAndDefaultsToRed) {
     SceneTemplate::Instantiate("Tests/Render/TintedQuads", nullptr);
     loop.RunFrame();
 
-    const auto pixels = window.ReadPixels();
+    const auto pixels = FramePixels::Read(device);
     // The view is 4 x 2 world units over 64 x 32 pixels: 16 pixels a unit, x = -2 at the left.
-    EXPECT_EQ(PixelAt(pixels, 64, 16, 16), (std::array<int, 3>{255, 0, 0})) << "default colour is red";
-    EXPECT_EQ(PixelAt(pixels, 64, 32, 16), (std::array<int, 3>{255, 255, 255}))
-        << "shared material untouched";
-    EXPECT_EQ(PixelAt(pixels, 64, 48, 16), (std::array<int, 3>{0, 255, 0}));
-    EXPECT_EQ(PixelAt(pixels, 64, 32, 2), (std::array<int, 3>{0, 0, 255}))
+    EXPECT_EQ(pixels.ColorAt(16, 15), (FramePixels::Rgb{255, 0, 0})) << "default colour is red";
+    EXPECT_EQ(pixels.ColorAt(32, 15), (FramePixels::Rgb{255, 255, 255})) << "shared material untouched";
+    EXPECT_EQ(pixels.ColorAt(48, 15), (FramePixels::Rgb{0, 255, 0}));
+    EXPECT_EQ(pixels.ColorAt(32, 29), (FramePixels::Rgb{0, 0, 255}))
         << "an object on the UI layer is not drawn by a camera of Default";
     EXPECT_EQ(renderSystem.LastFrame().DrawCalls, 3);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,8 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Resources.h"
 #include "tests/engine/audio/SineWave.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 using tessera::engine::testing::Bytes;
@@ -26,19 +27,13 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         device.emplace();
         ASSERT_FALSE(device->IsMuted());
-        root = std::filesystem::temp_directory_path() /
-               ("tessera-audio-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root);
         Resources::SetRoots({root});
     }
-    void TearDown() override {
-        Resources::SetRoots({});
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { Resources::SetRoots({}); }
 
     std::optional<AudioDevice> device;
-    std::filesystem::path root;
+    tessera::tests::ScratchDirectory scratch{"audio"};
+    const std::filesystem::path& root = scratch.Path();
 };
 
 std::string MessageOf(const std::function<void()>& action) {
@@ -97,8 +92,7 @@ TEST_F(AudioClipTest, DamagedClipGivesAnErrorNamingTheResource) {
 
 TEST_F(AudioClipTest, BackgroundLoadingCompletesOnTheMainThread) {
     WriteBytes(root / "Sounds" / "Voice.wav", SineWaveWav(0.3));
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
+    MainLoopOptions options = tessera::tests::FixedSteps();
     options.WorkerThreads = 1;
     MainLoop loop(options);
     // The only worker waits until released, so the read can't be done before it is looked at.
@@ -116,10 +110,7 @@ TEST_F(AudioClipTest, BackgroundLoadingCompletesOnTheMainThread) {
     EXPECT_FALSE(task.IsCompleted()) << "the file is read on a worker";
     release.set_value();
     // Each frame waits for the worker, so a loaded machine cannot make the test miss it.
-    for (int frame = 0; frame < 50 && !task.IsCompleted(); ++frame) {
-        loop.Workers().WaitIdle();
-        loop.RunFrame();
-    }
+    tessera::tests::RunUntilComplete(loop, task, {.MaxFrames = 50, .WaitForWorkers = true});
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(resumedOn, mainThread);
     EXPECT_NEAR(loaded.Length(), 0.3, 0.01);

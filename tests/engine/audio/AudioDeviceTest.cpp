@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,6 +69,48 @@ TEST(AudioDeviceTest, DeviceThatCannotOpenRunsMutedWithOneWarning) {
 
     EXPECT_EQ(Warnings(log), 1);
     EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_TRUE(log.Contains("runs muted"));
+}
+
+namespace {
+// What the process writes to stderr (the file descriptor, so that libraries' own writes count)
+// while `run` runs.
+std::string StandardErrorOf(const std::function<void()>& run) {
+    std::fflush(stderr);
+    char path[] = "/tmp/tessera-stderr-XXXXXX";
+    const int capture = ::mkstemp(path);
+    const int saved = ::dup(2);
+    ::dup2(capture, 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text;
+    ::lseek(capture, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(capture, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(capture);
+    ::unlink(path);
+    return text;
+}
+}  // namespace
+
+// ALSA with a device it can't open (AUDIODEV names no PCM, as a machine without a card has none):
+// ALSA's own error lines stay out of the output and only our warning is left. Where SDL has no
+// ALSA support the open fails earlier, silently, and the test shows only the warning.
+TEST(AudioDeviceTest, AlsaWithoutADeviceSaysNothingButOurWarning) {
+    ScopedAudioDriver driver("alsa");
+    setenv("AUDIODEV", "tessera_no_such_pcm", 1);
+    LogCapture log;
+    const std::string output = StandardErrorOf([] {
+        AudioDevice device;
+        EXPECT_TRUE(device.IsMuted());
+    });
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_EQ(Warnings(log), 1);
     EXPECT_TRUE(log.Contains("runs muted"));
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // Music bundles made on the spot: a ZIP of named entries in the given order, as bytes, and the
 // game's own short OGG clips to fill them with.
-#include <unistd.h>
 #include <zip.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::engine::testing {
 
@@ -32,10 +32,8 @@ inline std::vector<std::uint8_t> GameOgg(const std::string& name) {
 
 // Entries stored uncompressed, as the packer stores them, so that their bytes sit in the archive as is.
 inline std::vector<std::uint8_t> BundleBytes(const BundleEntries& entries) {
-    static std::atomic<int> counter{0};
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("tessera-bundle-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".zip");
+    const tests::ScratchDirectory scratch("bundle");
+    const std::filesystem::path file = scratch.File("bundle.zip");
     int error = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr) {
@@ -54,9 +52,7 @@ inline std::vector<std::uint8_t> BundleBytes(const BundleEntries& entries) {
         zip_discard(archive);
         throw std::runtime_error("BundleBytes: can't write " + file.string());
     }
-    std::vector<std::uint8_t> result = ReadFileBytes(file);
-    std::filesystem::remove(file);
-    return result;
+    return ReadFileBytes(file);
 }
 
 // The bundle the tests play with: two real clips in an order unlike their names' order.

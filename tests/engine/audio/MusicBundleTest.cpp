@@ -17,6 +17,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
 #include "tests/engine/audio/BundleBytes.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 using namespace tessera::engine::testing;
@@ -33,11 +34,7 @@ protected:
 
     template <class T>
     T Await(MainLoop& loop, const Task<T>& task) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        tessera::tests::RunUntilComplete(loop, task, {.PauseBetweenFrames = std::chrono::milliseconds(1)});
         EXPECT_TRUE(task.IsCompleted());
         return task.GetResult();
     }
@@ -82,8 +79,7 @@ TEST_F(MusicBundleTest, ListsClipsInArchiveOrderAndMakesStreamedClips) {
 }
 
 TEST_F(MusicBundleTest, LoadAllClipsReadsOnAWorkerAndKeepsTheOrder) {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
+    MainLoopOptions options = tessera::tests::FixedSteps();
     options.WorkerThreads = 1;
     MainLoop loop(options);
     // The only worker waits until released, so the entries can't be read before this looks.
@@ -102,9 +98,7 @@ TEST_F(MusicBundleTest, LoadAllClipsReadsOnAWorkerAndKeepsTheOrder) {
 }
 
 TEST_F(MusicBundleTest, ClipThatDoesNotDecodeIsLeftOutWithAnErrorNamingIt) {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    MainLoop loop(options);
+    MainLoop loop(tessera::tests::FixedSteps());
     const std::vector<std::uint8_t> junk(3000, 0x42);
     const auto bundle = MusicBundle::Open(BundleBytes(
         {{"01_voice.ogg", GameOgg("Voice01")}, {"02_noise.ogg", junk}, {"03_click.ogg", GameOgg("Click")}}));

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
+#include "engine/runtime/detail/SystemEvent.h"
 
 using namespace tessera::engine;
 using ::testing::ElementsAre;
@@ -81,7 +82,7 @@ TEST_F(InputTest, FocusLossCancelsEveryFinger) {
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     test.Down(1, {20, 20});
-    input.HandleEvent(focus);
+    input.HandleEvent(SystemEvent{focus});
     input.Update();
     // The finger that only just went down is cancelled in the next frame.
     EXPECT_THAT(Describe(input), ElementsAre("0:Canceled@(10,10)d(0,0)", "1:Began@(20,20)d(0,0)"));
@@ -120,19 +121,19 @@ SDL_Event MouseFinger(Uint32 type, float x, float y) {
 }
 
 TEST_F(InputTest, MouseAloneActsAsOneFinger) {
-    input.HandleEvent(MouseMotion(100, 100, false));
+    input.HandleEvent(SystemEvent{MouseMotion(100, 100, false)});
     input.Update();
     EXPECT_TRUE(input.Touches().empty());
     EXPECT_TRUE(input.MousePresent());
     EXPECT_EQ(input.PointerPosition(), Vector2(100, 500));  // y flipped: origin bottom-left
 
-    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    input.HandleEvent(SystemEvent{MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
     input.Update();
-    input.HandleEvent(MouseMotion(140, 100, true));
+    input.HandleEvent(SystemEvent{MouseMotion(140, 100, true)});
     input.Update();
     EXPECT_THAT(Describe(input), ElementsAre("0:Moved@(140,500)d(40,0)"));
     EXPECT_TRUE(input.GetTouch(0).FromMouse);
-    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 140, 100));
+    input.HandleEvent(SystemEvent{MouseButton(SDL_MOUSEBUTTONUP, 140, 100)});
     input.Update();
     EXPECT_THAT(Describe(input), ElementsAre("0:Ended@(140,500)d(0,0)"));
 }
@@ -140,16 +141,16 @@ TEST_F(InputTest, MouseAloneActsAsOneFinger) {
 TEST_F(InputTest, SynthesizedMouseFingersAreNotCountedTwice) {
     // What SDL 2.26 sends under X11 with its mouse-to-touch hint: the synthetic finger (device -1)
     // ahead of each mouse event.
-    input.HandleEvent(MouseFinger(SDL_FINGERDOWN, 0.125f, 0.5f));
-    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 300));
+    input.HandleEvent(SystemEvent{MouseFinger(SDL_FINGERDOWN, 0.125f, 0.5f)});
+    input.HandleEvent(SystemEvent{MouseButton(SDL_MOUSEBUTTONDOWN, 100, 300)});
     input.Update();
     EXPECT_THAT(Describe(input), ElementsAre("0:Began@(100,300)d(0,0)"));
-    input.HandleEvent(MouseFinger(SDL_FINGERMOTION, 0.25f, 0.5f));
-    input.HandleEvent(MouseMotion(200, 300, true));
+    input.HandleEvent(SystemEvent{MouseFinger(SDL_FINGERMOTION, 0.25f, 0.5f)});
+    input.HandleEvent(SystemEvent{MouseMotion(200, 300, true)});
     input.Update();
     EXPECT_THAT(Describe(input), ElementsAre("0:Moved@(200,300)d(100,0)"));
-    input.HandleEvent(MouseFinger(SDL_FINGERUP, 0.25f, 0.5f));
-    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 200, 300));
+    input.HandleEvent(SystemEvent{MouseFinger(SDL_FINGERUP, 0.25f, 0.5f)});
+    input.HandleEvent(SystemEvent{MouseButton(SDL_MOUSEBUTTONUP, 200, 300)});
     input.Update();
     EXPECT_THAT(Describe(input), ElementsAre("0:Ended@(200,300)d(0,0)"));
     input.Update();
@@ -168,7 +169,7 @@ TEST_F(InputTest, WheelIsZoomForOneFrame) {
     flipped.type = SDL_MOUSEWHEEL;
     flipped.wheel.preciseY = 2.0f;
     flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-    input.HandleEvent(flipped);
+    input.HandleEvent(SystemEvent{flipped});
     input.Update();
     EXPECT_FLOAT_EQ(input.ZoomDelta(), -2.0f);
     EXPECT_TRUE(input.Touches().empty());  // the wheel never touches
@@ -180,17 +181,17 @@ TEST_F(InputTest, EscapeIsBackOnceNotWhileHeld) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;
-    input.HandleEvent(key);
+    input.HandleEvent(SystemEvent{key});
     input.Update();
     EXPECT_TRUE(input.BackPressed());
     key.key.repeat = 1;  // held down: the system repeats it
-    input.HandleEvent(key);
+    input.HandleEvent(SystemEvent{key});
     input.Update();
     EXPECT_FALSE(input.BackPressed());
     EXPECT_EQ(raised, 1);
     key.key.keysym.sym = SDLK_SPACE;
     key.key.repeat = 0;
-    input.HandleEvent(key);
+    input.HandleEvent(SystemEvent{key});
     input.Update();
     EXPECT_FALSE(input.BackPressed());
 }

@@ -13,6 +13,7 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 using namespace tessera::engine::test;
@@ -29,7 +30,7 @@ protected:
         options.Headless = true;
         return options;
     }
-    MainLoop loop{MainLoopOptions{.FixedFrameStep = 1.0f / 60.0f}};
+    MainLoop loop{tessera::tests::FixedSteps()};
     Window window{Options()};
     Input input{loop, &window};
     EventSystem events{loop, input};

@@ -14,6 +14,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/engine/ui/UiTree.h"
+#include "tests/support/TestLoop.h"
 
 namespace tessera::engine::test {
 
@@ -46,7 +47,7 @@ protected:
         return button;
     }
 
-    MainLoop loop{MainLoopOptions{.FixedFrameStep = 1.0f / 60.0f}};
+    MainLoop loop{tests::FixedSteps()};
     UiTree tree;
     Camera camera;
     Input input{loop};

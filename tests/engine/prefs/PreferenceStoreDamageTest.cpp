@@ -7,11 +7,11 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Log.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 using tessera::engine::LogCapture;
 using tessera::engine::PreferenceStore;
-using tessera::tests::TempDirectory;
+using tessera::tests::ScratchDirectory;
 
 namespace {
 
@@ -29,7 +29,7 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
 
 // A sound, closed preference database of several pages, as bytes.
 std::string RealDatabase() {
-    TempDirectory scratch;
+    ScratchDirectory scratch;
     const auto file = scratch.File("real.db");
     {
         PreferenceStore store(file);
@@ -52,7 +52,7 @@ std::string Garbage(std::size_t size) {
 
 // A sound SQLite file of some other program, with its own "preferences" table.
 std::string ForeignDatabase() {
-    TempDirectory scratch;
+    ScratchDirectory scratch;
     const auto file = scratch.File("foreign.db");
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -92,7 +92,7 @@ class PreferenceStoreDamageTest : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(PreferenceStoreDamageTest, DamagedFileIsSetAsideLoggedAndReplacedByAnEmptyStore) {
     const DamageCase& c = GetParam();
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     const std::string damaged = c.Bytes();
     WriteBytes(file, damaged);
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.Name); });
 
 TEST(PreferenceStoreDamageTest, RepeatedDamageKeepsEveryDamagedCopy) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     LogCapture capture;
     for (int i = 0; i < 3; ++i) {
@@ -174,7 +174,7 @@ TEST(PreferenceStoreDamageTest, RepeatedDamageKeepsEveryDamagedCopy) {
 }
 
 TEST(PreferenceStoreDamageTest, EmptyFileIsAFreshStoreNotDamage) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     WriteBytes(file, "");
     LogCapture capture;

@@ -5,11 +5,11 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Log.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 using tessera::engine::LogCapture;
 using tessera::engine::PreferenceStore;
-using tessera::tests::TempDirectory;
+using tessera::tests::ScratchDirectory;
 
 namespace {
 
@@ -58,7 +58,7 @@ int IntValue(int i) {
 }  // namespace
 
 TEST(PreferenceStoreDurabilityTest, EverySetSurvivesTheProcessBeingKilled) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);

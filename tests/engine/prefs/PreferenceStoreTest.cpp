@@ -5,11 +5,11 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Errors.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 using tessera::engine::DataDirectory;
 using tessera::engine::PreferenceStore;
-using tessera::tests::TempDirectory;
+using tessera::tests::ScratchDirectory;
 
 namespace {
 
@@ -56,7 +56,7 @@ class PreferenceStoreSetTest : public testing::TestWithParam<SetCase> {};
 
 TEST_P(PreferenceStoreSetTest, KeyHoldsTheLastValueSetAndOnlyItsKind) {
     const SetCase& c = GetParam();
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     {
         PreferenceStore store(file);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SetCase>& param) { return std::string(param.param.Name); });
 
 TEST(PreferenceStoreTest, AbsentKeyGivesDefaultsAndNothing) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     PreferenceStore store(directory.File("preferences.db"));
     EXPECT_FALSE(store.HasKey("Missing"));
     EXPECT_EQ(store.GetString("Missing"), "");
@@ -105,7 +105,7 @@ TEST(PreferenceStoreTest, AbsentKeyGivesDefaultsAndNothing) {
 }
 
 TEST(PreferenceStoreTest, WrongKindReadGivesTheDefault) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     PreferenceStore store(directory.File("preferences.db"));
     store.SetString("Text", "17");
     store.SetInt("Number", 17);
@@ -114,7 +114,7 @@ TEST(PreferenceStoreTest, WrongKindReadGivesTheDefault) {
 }
 
 TEST(PreferenceStoreTest, KeysAreExactAndCaseSensitive) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     PreferenceStore store(directory.File("preferences.db"));
     store.SetInt("Language", 3);
     store.SetInt("language", 4);
@@ -126,7 +126,7 @@ TEST(PreferenceStoreTest, KeysAreExactAndCaseSensitive) {
 }
 
 TEST(PreferenceStoreTest, DeleteKeyRemovesOnlyThatKeyAndSurvivesReopening) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     {
         PreferenceStore store(file);
@@ -143,7 +143,7 @@ TEST(PreferenceStoreTest, DeleteKeyRemovesOnlyThatKeyAndSurvivesReopening) {
 }
 
 TEST(PreferenceStoreTest, DeleteAllEmptiesTheStoreForGood) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     {
         PreferenceStore store(file);
@@ -161,7 +161,7 @@ TEST(PreferenceStoreTest, DeleteAllEmptiesTheStoreForGood) {
 }
 
 TEST(PreferenceStoreTest, TwoStoresOnOneFileSeeEachOthersSets) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.File("preferences.db");
     PreferenceStore first(file);
     PreferenceStore second(file);
@@ -172,7 +172,7 @@ TEST(PreferenceStoreTest, TwoStoresOnOneFileSeeEachOthersSets) {
 }
 
 TEST(PreferenceStoreTest, OpensInMissingDirectories) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     const auto file = directory.Path() / "nested" / "deeper" / "preferences.db";
     PreferenceStore store(file);
     store.SetInt("X", 1);
@@ -181,8 +181,8 @@ TEST(PreferenceStoreTest, OpensInMissingDirectories) {
 }
 
 TEST(PreferenceStoreTest, DefaultLivesInTheDataDirectoryUntilReset) {
-    TempDirectory first;
-    TempDirectory second;
+    ScratchDirectory first;
+    ScratchDirectory second;
     DataDirectory::Override(first.Path());
     PreferenceStore::ResetDefault();
     EXPECT_EQ(PreferenceStore::Default().File(), first.File("preferences.db"));
@@ -203,7 +203,7 @@ TEST(PreferenceStoreTest, DefaultLivesInTheDataDirectoryUntilReset) {
 }
 
 TEST(PreferenceStoreTest, UnopenablePathIsAClearError) {
-    TempDirectory directory;
+    ScratchDirectory directory;
     // A directory where the database file should be: not damage, nothing to set aside.
     const auto file = directory.File("preferences.db");
     std::filesystem::create_directory(file);

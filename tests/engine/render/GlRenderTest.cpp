@@ -1,7 +1,6 @@
 // The renderer on the real GL ES device (headless), checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -13,12 +12,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Window.h"
+#include "tests/support/FramePixels.h"
 
 using namespace tessera::engine;
 
@@ -29,7 +28,7 @@ constexpr int Height = 60;
 constexpr int DefaultLayer = 0;
 constexpr int UiLayer = 5;
 
-using Pixel = std::array<int, 4>;
+using Pixel = tessera::tests::FramePixels::Rgba;
 const Pixel Background{51, 51, 51, 255};
 const Pixel Red{255, 0, 0, 255};
 const Pixel Green{0, 255, 0, 255};
@@ -73,16 +72,13 @@ protected:
 
     void Render(std::vector<Camera*> cameras) {
         _renderer.Render(cameras, _items, _window.Width(), _window.Height());
-        _pixels = _window.ReadPixels();
+        _pixels = tessera::tests::FramePixels::Read(_device);
     }
 
-    // The pixel where a camera shows a world point (read back top row first).
+    // The pixel where a camera shows a world point.
     Pixel At(const Camera& camera, Vector3 world) const {
         const Vector3 screen = camera.WorldToScreenPoint(world);
-        const int x = static_cast<int>(std::floor(screen.x));
-        const int y = Height - 1 - static_cast<int>(std::floor(screen.y));
-        const std::size_t offset = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
-        return {_pixels[offset], _pixels[offset + 1], _pixels[offset + 2], _pixels[offset + 3]};
+        return _pixels.At(Vector2(screen.x, screen.y));
     }
     Pixel At(Vector3 world) const { return At(_board, world); }
 
@@ -107,7 +103,7 @@ protected:
     std::unique_ptr<Mesh> _quad = Mesh::Quad({1.0f, 1.0f});
     Camera _board;
     std::vector<DrawItem> _items;
-    std::vector<std::uint8_t> _pixels;
+    tessera::tests::FramePixels _pixels{0, 0, {}};
 };
 
 }  // namespace
@@ -138,16 +134,14 @@ TEST_F(GlRenderTest, AsymmetricSceneShowsRightUpAndNearerInFront) {
         EXPECT_EQ(Blue, At({-0.5f, 0.0f, 0.0f}));
         EXPECT_EQ(Blue, At({0.5f, 0.7f, 0.0f}));
     }
-    const auto file = std::filesystem::temp_directory_path() / "tessera-render-asymmetric.png";
-    Screenshot::SavePng(file, Width, Height, _pixels);
+    const auto file = _pixels.Save("render-asymmetric.png");
     EXPECT_GT(std::filesystem::file_size(file), 8u);
 }
 
 TEST_F(GlRenderTest, TextureGivenBottomRowFirstShowsUpright) {
     Texture texture(2, 2, Quadrants(), {TextureFilter::Point, TextureWrap::Clamp});
     ExpectUprightQuadrants(texture);
-    Screenshot::SavePng(std::filesystem::temp_directory_path() / "tessera-render-texture.png", Width, Height,
-                        _pixels);
+    _pixels.Save("render-texture.png");
 }
 
 TEST_F(GlRenderTest, TextureSlotScaleAndOffsetSelectPartOfTheTexture) {
@@ -185,8 +179,7 @@ TEST_F(GlRenderTest, StackedCamerasEachDrawOnlyTheirLayers) {
     EXPECT_EQ(Red, At({0.8f, 0.0f, 0.0f}));
     EXPECT_EQ(Background, At({-2.0f, 0.0f, 0.0f}));       // UI item where only the board camera looks
     EXPECT_EQ(Background, At(ui, {102.0f, 0.0f, 0.0f}));  // board item where only the UI camera looks
-    Screenshot::SavePng(std::filesystem::temp_directory_path() / "tessera-render-stacked.png", Width, Height,
-                        _pixels);
+    _pixels.Save("render-stacked.png");
 }
 
 TEST_F(GlRenderTest, MaterialCopyChangesColorOfOneObjectOnly) {

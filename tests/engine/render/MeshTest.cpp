@@ -8,6 +8,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
+#include "tests/support/ScratchDirectory.h"
 
 using namespace tessera::engine;
 
@@ -33,19 +34,16 @@ class ResourceFolder : public testing::Test {
 protected:
     void SetUp() override {
         _saved = Resources::Roots();
-        _root = std::filesystem::temp_directory_path() / ("tessera-mesh-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_root / "Meshes" / "Puzzle");
         Resources::SetRoot(_root);
     }
-    void TearDown() override {
-        Resources::SetRoots(_saved);
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { Resources::SetRoots(_saved); }
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(_root / relative) << text;
     }
 
-    std::filesystem::path _root;
+    tessera::tests::ScratchDirectory _scratch{"mesh"};
+    const std::filesystem::path& _root = _scratch.Path();
     std::vector<std::filesystem::path> _saved;
 };
 

@@ -7,14 +7,13 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 
 namespace {
 MainLoopOptions Step(float seconds) {
-    MainLoopOptions options;
-    options.FixedFrameStep = seconds;
-    return options;
+    return tessera::tests::FixedSteps(seconds);
 }
 }  // namespace
 
@@ -77,9 +76,7 @@ TEST(MainLoopTest, NextFrameWaitResumesInTheFollowingFramesPerFramePass) {
             task = op();
         }
     });
-    for (int i = 0; i < 4; ++i) {
-        loop.RunFrame();
-    }
+    tessera::tests::RunFrames(loop, 4);
     EXPECT_EQ(resumedAt, (std::vector<std::int64_t>{2, 3}));
 }
 
@@ -92,9 +89,7 @@ TEST(MainLoopTest, WaitSecondsUsesGameTime) {
         doneAt = Time::FrameCount();
     };
     Task<> task = op();
-    for (int i = 0; i < 10 && doneAt == 0; ++i) {
-        loop.RunFrame();
-    }
+    tessera::tests::RunUntil(loop, [&] { return doneAt != 0; }, {.MaxFrames = 10});
     EXPECT_EQ(doneAt, 6) << "0.05 s of game time a frame";
 }
 

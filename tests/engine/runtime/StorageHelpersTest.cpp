@@ -9,32 +9,25 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 #include "engine/runtime/Settings.h"
+#include "tests/support/ScratchDirectory.h"
 
 using namespace tessera::engine;
 namespace fs = std::filesystem;
 
 namespace {
-class ScratchDirectory {
+// A scratch folder that test files are written into.
+class ScratchFiles : public tessera::tests::ScratchDirectory {
 public:
-    ScratchDirectory()
-        : _path(fs::temp_directory_path() / ("tessera-runtime-" + std::to_string(::getpid()))) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~ScratchDirectory() { fs::remove_all(_path); }
-    const fs::path& Path() const { return _path; }
+    ScratchFiles() : ScratchDirectory("runtime") {}
     void Write(const fs::path& relative, const std::string& text) const {
-        fs::create_directories((_path / relative).parent_path());
-        std::ofstream(_path / relative) << text;
+        fs::create_directories((Path() / relative).parent_path());
+        std::ofstream(Path() / relative) << text;
     }
-
-private:
-    fs::path _path;
 };
 }  // namespace
 
 TEST(ResourcesTest, FirstRootThatHasThePathWinsAndExtensionsAreTriedInOrder) {
-    ScratchDirectory scratch;
+    ScratchFiles scratch;
     scratch.Write("generated/Balance/PuzzleItems.json", "[1]");
     scratch.Write("authored/Balance/PuzzleItems.json", "[2]");
     scratch.Write("authored/Balance/Levels.json", "[3]");
@@ -48,7 +41,7 @@ TEST(ResourcesTest, FirstRootThatHasThePathWinsAndExtensionsAreTriedInOrder) {
 }
 
 TEST(ResourcesTest, PathsThatLeaveTheRootFindNothing) {
-    ScratchDirectory scratch;
+    ScratchFiles scratch;
     scratch.Write("secret.json", "{}");
     scratch.Write("root/Balance/Levels.json", "[]");
     const auto saved = Resources::Roots();
@@ -60,7 +53,7 @@ TEST(ResourcesTest, PathsThatLeaveTheRootFindNothing) {
 }
 
 TEST(SettingsTest, FileOverridesBuildDefaultsAndEnvironmentOverridesBoth) {
-    ScratchDirectory scratch;
+    ScratchFiles scratch;
     scratch.Write("settings.json",
                   R"({"StorageBucket": "from-file", "ApplicationIdentifier": "org.example.file"})");
     Settings::Load(scratch.Path() / "settings.json");
@@ -74,7 +67,7 @@ TEST(SettingsTest, FileOverridesBuildDefaultsAndEnvironmentOverridesBoth) {
 }
 
 TEST(SettingsTest, MalformedFileIsLoggedAndIgnored) {
-    ScratchDirectory scratch;
+    ScratchFiles scratch;
     scratch.Write("broken.json", "{\"StorageBucket\": ");
     LogCapture log;
     Settings::Load(scratch.Path() / "broken.json");
@@ -84,7 +77,7 @@ TEST(SettingsTest, MalformedFileIsLoggedAndIgnored) {
 }
 
 TEST(DataDirectoryTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
-    ScratchDirectory scratch;
+    ScratchFiles scratch;
     const fs::path file = scratch.Path() / "Catsc01.jpg";
     WriteFileAtomically(file, std::string("first"));
     WriteFileAtomically(file, std::string("second, longer"));

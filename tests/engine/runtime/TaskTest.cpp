@@ -10,16 +10,12 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Task.h"
 #include "engine/runtime/Time.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
+using tessera::tests::FixedSteps;
 
 namespace {
-
-MainLoopOptions FixedSteps() {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    return options;
-}
 
 Task<int> Immediate(int value) {
     co_return value;
@@ -93,9 +89,7 @@ TEST(TaskTest, DetachedErrorIsLoggedOnceAndLoopKeepsRunning) {
     loop.UnhandledErrorHandler = [&](std::exception_ptr) { ++handed; };
     LogCapture log;
     FailAfterFrame("picture decode failed").Detach();
-    for (int i = 0; i < 5; ++i) {
-        loop.RunFrame();
-    }
+    tessera::tests::RunFrames(loop, 5);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"picture decode failed"});
     EXPECT_EQ(handed, 1);
     EXPECT_EQ(Time::FrameCount(), 5);

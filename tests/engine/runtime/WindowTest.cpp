@@ -1,44 +1,22 @@
-#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "engine/render/Screenshot.h"
 #include "engine/runtime/ApplicationNotices.h"
 #include "engine/runtime/Window.h"
 
 using namespace tessera::engine;
 
-TEST(WindowTest, HeadlessContextIsGlEs3AndReadsBackTheClearedColour) {
-    WindowOptions options;
-    options.Width = 64;
-    options.Height = 48;
-    options.Headless = true;
-    Window window(options);
-    EXPECT_NE(window.GlVersion().find("OpenGL ES 3"), std::string::npos) << window.GlVersion();
-    glViewport(0, 0, 64, 48);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // The top half green: read-back must come top row first.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 24, 64, 24);
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    const auto pixels = window.ReadPixels();
-    ASSERT_EQ(pixels.size(), 64u * 48u * 4u);
-    auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
-    EXPECT_EQ(at(10, 2)[1], 255);
-    EXPECT_EQ(at(10, 2)[0], 0);
-    EXPECT_EQ(at(10, 45)[0], 255);
-    EXPECT_EQ(at(10, 45)[1], 0);
-
-    const auto file = std::filesystem::temp_directory_path() / "tessera-window-test.png";
-    Screenshot::Capture(window, file);
-    EXPECT_GT(std::filesystem::file_size(file), 8u);
-    std::filesystem::remove(file);
+// The window needs no GL context of its own: it reports its drawable and takes its events alone.
+TEST(WindowTest, HeadlessWindowReportsItsDrawableInPixels) {
+    Window window{WindowOptions{.Width = 64, .Height = 48, .Headless = true}};
+    EXPECT_EQ(window.Width(), 64);
+    EXPECT_EQ(window.Height(), 48);
+    EXPECT_FLOAT_EQ(window.PixelsPerPoint(), 1.0f);
+    EXPECT_FALSE(window.VSync()) << "a headless window has no display to wait for";
+    EXPECT_NE(window.Id(), 0u);
+    EXPECT_EQ(Window::Current(), &window);
 }
 
 // Only the game window's own events pause and resume the game: another window of the process (the
@@ -57,18 +35,18 @@ TEST(WindowTest, OnlyItsOwnWindowEventsPauseTheGame) {
     window.PollEvents(notices);
     pauses.clear();
 
-    auto push = [](SDL_Window* target, SDL_WindowEventID what) {
+    auto push = [](Uint32 target, SDL_WindowEventID what) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.event = static_cast<Uint8>(what);
-        event.window.windowID = SDL_GetWindowID(target);
+        event.window.windowID = target;
         SDL_PushEvent(&event);
     };
-    push(helper, SDL_WINDOWEVENT_HIDDEN);
-    push(helper, SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_GetWindowID(helper), SDL_WINDOWEVENT_HIDDEN);
+    push(SDL_GetWindowID(helper), SDL_WINDOWEVENT_MINIMIZED);
     window.PollEvents(notices);
     EXPECT_TRUE(pauses.empty());
-    push(window.NativeWindow(), SDL_WINDOWEVENT_HIDDEN);
+    push(window.Id(), SDL_WINDOWEVENT_HIDDEN);
     window.PollEvents(notices);
     EXPECT_EQ(pauses, std::vector<bool>{true});
     SDL_DestroyWindow(helper);

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/engine/scene/HookRecorder.h"
+#include "tests/support/TestLoop.h"
 
 namespace tessera::engine {
 namespace {
@@ -15,15 +16,9 @@ namespace {
 using test::HookRecorder;
 using ::testing::ElementsAre;
 
-MainLoopOptions OneFixedStepPerFrame() {
-    MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    return options;
-}
-
 class SceneTest : public ::testing::Test {
 protected:
-    SceneTest() : loop(OneFixedStepPerFrame()) { scene.Attach(loop); }
+    SceneTest() : loop(tests::FixedSteps()) { scene.Attach(loop); }
 
     HookRecorder& Recorder(const std::string& name) {
         return scene.CreateObject(name).AddComponent<HookRecorder>(&journal);

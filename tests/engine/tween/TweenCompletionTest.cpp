@@ -9,25 +9,17 @@
 #include "engine/tween/TweenCompletion.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 
 namespace {
-MainLoopOptions Step(float seconds) {
-    MainLoopOptions options;
-    options.FixedFrameStep = seconds;
-    return options;
-}
 
 class TweenCompletionTest : public ::testing::Test {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            loop.RunFrame();
-        }
-    }
+    void Frames(int count) { tessera::tests::RunFrames(loop, count); }
 
-    MainLoop loop{Step(0.1f)};
+    MainLoop loop{tessera::tests::FixedSteps(0.1f)};
     TweenManager manager{loop};
     std::vector<std::string> order;
 };
@@ -91,7 +83,7 @@ TEST_F(TweenCompletionTest, AwaitingAnEndedTweenReturnsAtOnce) {
 }
 
 TEST(TweenCompletionShutdownTest, WaitOutlivingItsManagerIsDestroyedCleanly) {
-    MainLoop loop(Step(0.1f));
+    MainLoop loop(tessera::tests::FixedSteps(0.1f));
     std::vector<std::string> order;
     Task<> task;
     {

@@ -8,29 +8,21 @@
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::engine;
 
 namespace {
-MainLoopOptions Step(float seconds) {
-    MainLoopOptions options;
-    options.FixedFrameStep = seconds;
-    return options;
-}
 
 // A real loop stepping 0.1 s a frame with its tween manager.
 class TweenManagerTest : public ::testing::Test {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            loop.RunFrame();
-        }
-    }
+    void Frames(int count) { tessera::tests::RunFrames(loop, count); }
     TweenHandle TweenX(float end, float duration) {
         return Tweens::To([this] { return x; }, [this](float v) { x = v; }, end, duration);
     }
 
-    MainLoop loop{Step(0.1f)};
+    MainLoop loop{tessera::tests::FixedSteps(0.1f)};
     TweenManager manager{loop};
     float x = 0.0f;
 };
@@ -245,7 +237,7 @@ TEST_F(TweenManagerTest, SafeModeCatchesAThrowingCompletionCallback) {
 }
 
 TEST(TweenManagerSettingsTest, WithoutSafeModeTheErrorReachesTheLoopAndTheTweenStops) {
-    MainLoop loop(Step(0.1f));
+    MainLoop loop(tessera::tests::FixedSteps(0.1f));
     TweenManager manager(loop, TweenSettings{.SafeMode = false});
     LogCapture log;
     int steps = 0;
@@ -260,7 +252,7 @@ TEST(TweenManagerSettingsTest, WithoutSafeModeTheErrorReachesTheLoopAndTheTweenS
 }
 
 TEST(TweenManagerSettingsTest, OneManagerPerLoop) {
-    MainLoop loop(Step(0.1f));
+    MainLoop loop(tessera::tests::FixedSteps(0.1f));
     TweenManager manager(loop);
     EXPECT_THROW(TweenManager second(loop), std::logic_error);
     EXPECT_EQ(&TweenManager::Current(), &manager);
@@ -269,7 +261,7 @@ TEST(TweenManagerSettingsTest, OneManagerPerLoop) {
 TEST(TweenManagerSettingsTest, HandleThatOutlivedItsManagerRefersToNothing) {
     TweenHandle handle;
     {
-        MainLoop loop(Step(0.1f));
+        MainLoop loop(tessera::tests::FixedSteps(0.1f));
         TweenManager manager(loop);
         handle = manager.Value(0.0f, 1.0f, 1.0f, [](float) {});
         EXPECT_TRUE(handle.IsActive());

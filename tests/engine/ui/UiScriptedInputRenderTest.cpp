@@ -1,6 +1,7 @@
 // The widget test screen played by scripted touches: the events go through SDL's queue, the
 // window's poll, Input and the event system, frame by frame in a real main loop, and every step
-// is checked in the drawn pixels. Screenshots of each step go to /tmp/ui-scripted-<step>.png.
+// is checked in the drawn pixels. Screenshots of each step go to ui-scripted-<step>.png in the
+// test output folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/CanvasRaycasters.h"
 #include "tests/engine/ui/WidgetScreenFixture.h"
 
@@ -28,7 +28,7 @@ protected:
     }
 
     void Save(const std::string& step) const {
-        Screenshot::SavePng("/tmp/ui-scripted-" + step + ".png", Width, Height, _pixels);
+        _pixels.Save("ui-scripted-" + step + ".png");
     }
 
     // Pixels of any of the scroll view's piece colours outside the viewport.

@@ -1,11 +1,10 @@
 // The widget test screen: every widget on one canvas, drawn headless through the render system
-// by a UI camera, saved to /tmp/ui-widgets.png and checked pixel by pixel. Look at the picture
-// after a change to the interface code.
+// by a UI camera, saved to ui-widgets.png in the test output folder and checked pixel by pixel.
+// Look at the picture after a change to the interface code.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/render/Screenshot.h"
 #include "tests/engine/ui/WidgetScreenFixture.h"
 
 namespace tessera::engine::test {
@@ -75,8 +74,7 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
     EXPECT_GT(inside, 100);
     EXPECT_EQ(0, outside);
 
-    const auto file = std::filesystem::path("/tmp/ui-widgets.png");
-    Screenshot::SavePng(file, Width, Height, _pixels);
+    const auto file = _pixels.Save("ui-widgets.png");
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 
     // Scrolled to the end, the first slot's pieces leave the viewport entirely: nothing of the
@@ -88,7 +86,7 @@ TEST_F(UiWidgetsRenderTest, TestScreenShowsEveryWidget) {
     const auto [magentaInside, magentaOutside] = CountInsideOutside(Magenta, ScreenRect(*_viewport));
     EXPECT_GT(magentaInside, inside);
     EXPECT_EQ(0, magentaOutside);
-    Screenshot::SavePng("/tmp/ui-widgets-scrolled.png", Width, Height, _pixels);
+    _pixels.Save("ui-widgets-scrolled.png");
 }
 
 // The canvas follows the window: at another size it lays itself out again and keeps its height.

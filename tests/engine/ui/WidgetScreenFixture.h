@@ -35,6 +35,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTree.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestLoop.h"
 
 namespace tessera::engine::test {
 
@@ -47,7 +49,7 @@ class WidgetScreenFixture : public testing::Test {
 protected:
     static constexpr int Width = 1280;
     static constexpr int Height = 720;
-    using Pixel = std::array<int, 4>;
+    using Pixel = tests::FramePixels::Rgba;
 
     static inline const Color Magenta = Rgb(255, 0, 255);
     static inline const Color Red = Rgb(255, 0, 0);
@@ -137,16 +139,11 @@ protected:
 
     void Frame() {
         _loop.RunFrame();
-        _pixels = _window.ReadPixels();
+        _pixels = tests::FramePixels::Read(_device);
     }
 
-    // The pixel at a screen point, origin bottom-left (the picture is stored top row first).
-    Pixel At(Vector2 screen) const {
-        const int x = std::clamp(static_cast<int>(std::floor(screen.x)), 0, Width - 1);
-        const int y = std::clamp(Height - 1 - static_cast<int>(std::floor(screen.y)), 0, Height - 1);
-        const std::size_t offset = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
-        return {_pixels[offset], _pixels[offset + 1], _pixels[offset + 2], _pixels[offset + 3]};
-    }
+    // The pixel at a screen point, origin bottom-left.
+    Pixel At(Vector2 screen) const { return _pixels.At(screen); }
     // Where the UI camera shows a point of a rectangle, given as a fraction of its size.
     Vector2 Screen(const RectTransform& rect, Vector2 fraction) const {
         const Rect& r = rect.GetRect();
@@ -179,21 +176,17 @@ protected:
         int outside = 0;
         for (int y = 0; y < Height; ++y) {
             for (int x = 0; x < Width; ++x) {
-                const int screenY = Height - 1 - y;
-                const std::size_t offset =
-                    (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
-                const Pixel pixel{_pixels[offset], _pixels[offset + 1], _pixels[offset + 2], 255};
-                if (!Near(pixel, color, 2)) {
+                if (!Near(_pixels.At(x, y), color, 2)) {
                     continue;
                 }
-                const bool in = x >= rect.X && x < rect.XMax() && screenY >= rect.Y && screenY < rect.YMax();
+                const bool in = x >= rect.X && x < rect.XMax() && y >= rect.Y && y < rect.YMax();
                 (in ? inside : outside) += 1;
             }
         }
         return {inside, outside};
     }
 
-    MainLoop _loop{MainLoopOptions{.FixedFrameStep = 1.0f / 60.0f}};
+    MainLoop _loop{tests::FixedSteps()};
     Window _window{WindowOptions{.Width = Width, .Height = Height, .Headless = true, .VSync = false}};
     GlRenderDevice _device{_window};
     RenderSystem _renderSystem{_loop, _device, [this](int& w, int& h) {
@@ -207,7 +200,7 @@ protected:
     std::unique_ptr<Shader> _unlit;
     std::vector<std::unique_ptr<Mesh>> _meshes;
     std::vector<std::unique_ptr<Material>> _materials;
-    std::vector<std::uint8_t> _pixels;
+    tests::FramePixels _pixels{0, 0, {}};
 
     // The screen's parts, set by BuildScreen.
     std::vector<Text*> _texts;

@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTree.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::engine::test {
 
@@ -412,7 +413,8 @@ namespace tessera::engine::test {
 
 // A template names an image's picture by its texture path; the image shows the whole texture.
 TEST_F(WidgetTest, ImageTakesItsPictureFromATexturePathInATemplate) {
-    const auto root = std::filesystem::temp_directory_path() / "tessera-ui-widget-test";
+    const tests::ScratchDirectory scratch("ui-widget");
+    const std::filesystem::path& root = scratch.Path();
     std::filesystem::create_directories(root / "Textures");
     Screenshot::SavePng(root / "Textures" / "Tile.png", 2, 2, std::vector<std::uint8_t>(16, 200));
     const auto roots = Resources::Roots();
@@ -431,7 +433,6 @@ TEST_F(WidgetTest, ImageTakesItsPictureFromATexturePathInATemplate) {
     ASSERT_NE(nullptr, image->GetSprite());
     ASSERT_NE(nullptr, image->GetSprite()->GetTexture());
     EXPECT_EQ(2, image->GetSprite()->GetTexture()->Width());
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace tessera::engine::test

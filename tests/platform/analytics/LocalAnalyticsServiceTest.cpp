@@ -8,7 +8,7 @@
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
 #include "platform/analytics/LocalAnalyticsService.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::platform {
 namespace {
@@ -40,7 +40,7 @@ std::string WithoutTime(const std::string& line) {
 }
 
 TEST(LocalAnalyticsServiceTest, EachEventIsOneJsonLineInTheDataDirectory) {
-    tests::TempDirectory directory;
+    tests::ScratchDirectory directory;
     engine::DataDirectory::Override(directory.Path());
     {
         LocalAnalyticsService analytics;
@@ -57,7 +57,7 @@ TEST(LocalAnalyticsServiceTest, EachEventIsOneJsonLineInTheDataDirectory) {
 }
 
 TEST(LocalAnalyticsServiceTest, EventsAreAppendedAcrossRunsAndReachTheFileAtOnce) {
-    tests::TempDirectory directory;
+    tests::ScratchDirectory directory;
     const auto file = directory.File("events.jsonl");
     LocalAnalyticsService first(file);
     first.LogEvent("AppLoaded");
@@ -71,7 +71,7 @@ TEST(LocalAnalyticsServiceTest, EventsAreAppendedAcrossRunsAndReachTheFileAtOnce
 }
 
 TEST(LocalAnalyticsServiceTest, AnUnwritableFileIsReportedOnceAndPlayGoesOn) {
-    tests::TempDirectory directory;
+    tests::ScratchDirectory directory;
     // A directory stands where the file should be.
     std::filesystem::create_directories(directory.File("analytics.jsonl"));
     engine::LogCapture log;

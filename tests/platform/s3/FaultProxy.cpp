@@ -111,6 +111,13 @@ bool FaultProxy::WaitUnlessStopping(std::chrono::milliseconds duration) {
     return !_wake.wait_for(lock, duration, [this] { return _stopping.load(); });
 }
 
+bool FaultProxy::HoldUnlessStopping(std::chrono::milliseconds duration) {
+    ++_holding;
+    const bool waited = WaitUnlessStopping(duration);
+    --_holding;
+    return waited;
+}
+
 void FaultProxy::AcceptLoop() {
     while (!_stopping) {
         pollfd poller{_listener, POLLIN, 0};
@@ -180,7 +187,7 @@ void FaultProxy::Serve(int client) {
     const std::size_t halfway = bodyStart + (answer.size() - bodyStart) / 2;
     switch (fault) {
         case ProxyFault::Delay:
-            if (WaitUnlessStopping(delay)) {
+            if (HoldUnlessStopping(delay)) {
                 SendAll(client, answer);
             }
             return;
@@ -189,7 +196,7 @@ void FaultProxy::Serve(int client) {
             return;
         case ProxyFault::Stall:
             SendAll(client, std::string_view(answer).substr(0, halfway));
-            WaitUnlessStopping(std::chrono::minutes(5));
+            HoldUnlessStopping(std::chrono::minutes(5));
             return;
         default:
             SendAll(client, answer);

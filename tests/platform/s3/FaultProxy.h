@@ -32,11 +32,15 @@ public:
     std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(_port); }
     void SetFault(ProxyFault fault, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     int ConnectionCount() const { return _connections.load(); }
+    // Whether a request is being held back now: a delayed answer not yet sent, or a stalled one
+    // with half its body sent.
+    bool HoldingARequest() const { return _holding.load() > 0; }
 
 private:
     void AcceptLoop();
     void Serve(int client);
     bool WaitUnlessStopping(std::chrono::milliseconds duration);
+    bool HoldUnlessStopping(std::chrono::milliseconds duration);
 
     std::string _upstreamHost;
     int _upstreamPort;
@@ -44,6 +48,7 @@ private:
     int _port = 0;
     std::atomic<bool> _stopping{false};
     std::atomic<int> _connections{0};
+    std::atomic<int> _holding{0};
     std::mutex _mutex;
     std::condition_variable _wake;
     ProxyFault _fault = ProxyFault::None;

@@ -1,8 +1,10 @@
 // Every fault between client and server ends in a failed request with a clear error, on a worker
-// thread, while the main thread keeps running frames.
+// thread, while the main thread keeps running frames. How long those frames take is measured by
+// bench_platform, not here: a loaded machine makes any time limit in a test fail now and then.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -14,6 +16,7 @@
 #include "platform/s3/ObjectStorageError.h"
 #include "tests/platform/s3/FaultProxy.h"
 #include "tests/platform/s3/LocalStorage.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::platform;
 using namespace tessera::tests;
@@ -26,24 +29,35 @@ int StoragePort() {
     return std::stoi(endpoint.substr(endpoint.rfind(':') + 1));
 }
 
-struct FrameStats {
+// What the main thread did while one request was on its way.
+struct FrameRecord {
     int Frames = 0;
-    std::chrono::steady_clock::duration Longest{};
+    // Frames that ended while the proxy held the request back and it was still pending: a main
+    // thread that waited for the request would end none.
+    int FramesWhileHeld = 0;
+    // The most operations left waiting in the scheduler after a frame: the request should cost
+    // one look per frame, however long it takes.
+    std::size_t MostWaiting = 0;
 };
 
-// Runs frames until the task is done (at most 20 s), timing each frame.
+// Runs frames until the task is done (at most 20 s), noting after each what was going on.
 template <class T>
-FrameStats RunUntilDone(tessera::engine::MainLoop& loop, const tessera::engine::Task<T>& task) {
-    FrameStats stats;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-        const auto start = std::chrono::steady_clock::now();
-        loop.RunFrame();
-        stats.Longest = std::max(stats.Longest, std::chrono::steady_clock::now() - start);
-        ++stats.Frames;
-        usleep(2000);
-    }
-    return stats;
+FrameRecord RunUntilDone(tessera::engine::MainLoop& loop, const tessera::engine::Task<T>& task,
+                         const FaultProxy& proxy) {
+    FrameRecord record;
+    bool afterAFrame = false;
+    record.Frames = RunUntil(
+        loop,
+        [&] {
+            if (afterAFrame) {
+                record.MostWaiting = std::max(record.MostWaiting, loop.GetScheduler().PendingCount());
+                record.FramesWhileHeld += proxy.HoldingARequest() && !task.IsCompleted() ? 1 : 0;
+            }
+            afterAFrame = true;
+            return task.IsCompleted();
+        },
+        {.RealTime = 20s, .PauseBetweenFrames = 2ms});
+    return record;
 }
 
 class FaultProxyFixture {
@@ -81,6 +95,7 @@ struct FaultCase {
     std::chrono::milliseconds Delay;
     int ExpectedStatus;
     std::string ExpectedCode;
+    bool HeldBack;  // the proxy holds the request until the client gives up
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -94,14 +109,12 @@ protected:
 
 TEST_P(FaultTest, EndsInAFailedRequestWhileFramesKeepRunning) {
     const FaultCase& test = GetParam();
-    tessera::engine::MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
-    tessera::engine::MainLoop loop(options);
+    tessera::engine::MainLoop loop(FixedSteps());
     FaultProxyFixture fixture;
     fixture.Proxy.SetFault(test.Fault, test.Delay);
 
     auto task = fixture.Client.GetAsync(ObjectGetRequest(fixture.Key, StorageBucket()));
-    const FrameStats stats = RunUntilDone(loop, task);
+    const FrameRecord record = RunUntilDone(loop, task, fixture.Proxy);
 
     ASSERT_TRUE(task.IsCompleted()) << "the request never ended";
     ASSERT_TRUE(task.IsFaulted());
@@ -115,20 +128,22 @@ TEST_P(FaultTest, EndsInAFailedRequestWhileFramesKeepRunning) {
         ADD_FAILURE() << "not an ObjectStorageError: " << error.what();
     }
     EXPECT_GE(fixture.Proxy.ConnectionCount(), 1);
-    EXPECT_GT(stats.Frames, 1) << "the main thread waited for the request";
-    EXPECT_LT(stats.Longest, 16ms)
-        << "a frame took " << std::chrono::duration_cast<std::chrono::milliseconds>(stats.Longest).count()
-        << " ms";
+    EXPECT_GT(record.Frames, 1) << "the main thread waited for the request";
+    if (test.HeldBack) {
+        EXPECT_GE(record.FramesWhileHeld, 2) << "frames stopped while the request was held back";
+    }
+    EXPECT_LE(record.MostWaiting, 1u) << "the pending request costs more than one look per frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
-    testing::Values(FaultCase{"Answer500", ProxyFault::Answer500, 0ms, 500, ""},
-                    FaultCase{"Answer503", ProxyFault::Answer503, 0ms, 503, "SlowDown"},
-                    FaultCase{"CutBody", ProxyFault::CutBody, 0ms, 0, "ConnectionLost"},
-                    FaultCase{"ConnectionReset", ProxyFault::Reset, 0ms, 0, "ConnectionLost"},
-                    FaultCase{"StallMidBody", ProxyFault::Stall, 0ms, 0, "RequestTimeout"},
-                    FaultCase{"DelayBeyondTheStallTimeout", ProxyFault::Delay, 2500ms, 0, "RequestTimeout"}),
+    testing::Values(FaultCase{"Answer500", ProxyFault::Answer500, 0ms, 500, "", false},
+                    FaultCase{"Answer503", ProxyFault::Answer503, 0ms, 503, "SlowDown", false},
+                    FaultCase{"CutBody", ProxyFault::CutBody, 0ms, 0, "ConnectionLost", false},
+                    FaultCase{"ConnectionReset", ProxyFault::Reset, 0ms, 0, "ConnectionLost", false},
+                    FaultCase{"StallMidBody", ProxyFault::Stall, 0ms, 0, "RequestTimeout", true},
+                    FaultCase{"DelayBeyondTheStallTimeout", ProxyFault::Delay, 2500ms, 0, "RequestTimeout",
+                              true}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.Name; });
 
 class FaultProxyPassTest : public testing::Test {

@@ -14,6 +14,7 @@
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "platform/s3/ObjectStorageError.h"
 #include "tests/platform/s3/LocalStorage.h"
+#include "tests/support/TestLoop.h"
 
 using namespace tessera::platform;
 using namespace tessera::tests;
@@ -118,8 +119,7 @@ TEST_F(ObjectStorageClientTest, DefaultBucketReadHoldsTheBytesExactlyWithThePosi
 }
 
 TEST_F(ObjectStorageClientTest, AsyncReadCompletesOnTheMainThreadWithoutBlockingIt) {
-    tessera::engine::MainLoopOptions options;
-    options.FixedFrameStep = 1.0f / 60.0f;
+    tessera::engine::MainLoopOptions options = FixedSteps();
     options.WorkerThreads = 1;
     tessera::engine::MainLoop loop(options);
     ObjectStorageConfigurator configurator(ObjectStorageConfiguratorConfig::FromSettings());
@@ -134,10 +134,7 @@ TEST_F(ObjectStorageClientTest, AsyncReadCompletesOnTheMainThreadWithoutBlocking
     loop.RunFrame();
     EXPECT_FALSE(task.IsCompleted()) << "the request must not run on the calling thread";
     release.set_value();
-    for (int frame = 0; frame < 600 && !task.IsCompleted(); ++frame) {
-        loop.RunFrame();
-        usleep(1000);
-    }
+    RunUntilComplete(loop, task, {.PauseBetweenFrames = std::chrono::milliseconds(1)});
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.GetResult().Data(), Bytes("abc"));
     configurator.ObjectStorageClient().Delete(ObjectDeleteRequest(key, StorageBucket()));

@@ -13,6 +13,7 @@
 
 #include "platform/s3/S3Client.h"
 #include "platform/s3/SignatureV4.h"
+#include "tests/support/ScratchDirectory.h"
 
 using namespace tessera::platform;
 
@@ -46,11 +47,8 @@ std::string Hex(const std::string& bytes) {
 
 // Runs tests/platform/s3/reference_sigv4.py (botocore) on the request; returns its JSON answer.
 nlohmann::json ReferenceSignature(const nlohmann::json& request) {
-    static int counter = 0;
-    const std::string fileName =
-        (std::filesystem::temp_directory_path() /
-         ("tessera-sigv4-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".json"))
-            .string();
+    const tessera::tests::ScratchDirectory scratch("sigv4");
+    const std::string fileName = scratch.File("request.json").string();
     std::ofstream(fileName) << request.dump();
     const std::string command = "python3 " + std::string(TESSERA_SOURCE_DIR) +
                                 "/tests/platform/s3/reference_sigv4.py '" + fileName + "'";
@@ -64,7 +62,6 @@ nlohmann::json ReferenceSignature(const nlohmann::json& request) {
         EXPECT_EQ(status, 0)
             << "the reference signer failed (python3-botocore is installed by scripts/install-deps)";
     }
-    std::filesystem::remove(fileName);
     return nlohmann::json::parse(output);
 }
 

@@ -1,6 +1,6 @@
 // Every piece of generated 6x4 puzzles laid in its cell through the piece shader on headless GL:
 // the picture must run on unbroken across every seam, tabs included, and stand upright on pieces
-// of every rotation. Writes /tmp/puzzle-6x4.png.
+// of every rotation. Writes puzzle-6x4.png into the test output folder.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +13,6 @@
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Window.h"
@@ -23,6 +22,7 @@
 #include "puzzle/model/PuzzleItemModel.h"
 #include "puzzle/model/PuzzleModel.h"
 #include "tests/puzzle/PuzzleKernelFixture.h"
+#include "tests/support/FramePixels.h"
 
 namespace tessera::puzzle::tests {
 namespace {
@@ -118,15 +118,13 @@ protected:
         }
         std::vector<engine::Camera*> cameras{&camera};
         renderer.Render(cameras, items, window.Width(), window.Height());
-        pixels = window.ReadPixels();
+        pixels = ::tessera::tests::FramePixels::Read(device);
     }
 
     Pixel At(Vector2 world) const {
         const Vector3 screen = camera.WorldToScreenPoint({world.x, world.y, 0.0f});
-        const int x = static_cast<int>(std::floor(screen.x));
-        const int y = Height - 1 - static_cast<int>(std::floor(screen.y));
-        const std::size_t offset = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
-        return {pixels[offset], pixels[offset + 1], pixels[offset + 2]};
+        const auto rgba = pixels.At(Vector2(screen.x, screen.y));
+        return {rgba[0], rgba[1], rgba[2]};
     }
 
     // Red and green of the finished picture at a board point.
@@ -157,7 +155,7 @@ protected:
     engine::Camera camera;
     std::unique_ptr<engine::Shader> shader = engine::Shader::Load("Shaders/Piece");
     engine::Texture picture{PictureWidth, PictureHeight, TestPicture()};
-    std::vector<std::uint8_t> pixels;
+    ::tessera::tests::FramePixels pixels{0, 0, {}};
 };
 
 TEST_F(PieceShaderRenderTest, PictureIsContinuousAcrossSeamsAndUprightOnEveryRotation) {
@@ -169,7 +167,7 @@ TEST_F(PieceShaderRenderTest, PictureIsContinuousAcrossSeamsAndUprightOnEveryRot
         ASSERT_EQ(puzzle.Struct.Size, engine::Vector2Int(Columns, Rows));
         Render(puzzle, rotations);
         if (seed == 1) {
-            engine::Screenshot::SavePng("/tmp/puzzle-6x4.png", Width, Height, pixels);
+            pixels.Save("puzzle-6x4.png");
         }
 
         // Upright: points off the centre of each piece's face, where a wrong turn shows at once.

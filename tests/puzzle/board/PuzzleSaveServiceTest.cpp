@@ -2,7 +2,7 @@
 
 #include "core/save/PuzzleGameSaveService.h"
 #include "puzzle/board/PuzzleSaveService.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 #include "tests/puzzle/PuzzleKernelFixture.h"
 
 namespace tessera::puzzle::tests {

@@ -10,7 +10,7 @@
 #include "puzzle/board/PuzzleSaveService.h"
 #include "puzzle/model/PuzzleModel.h"
 #include "puzzle/model/PuzzleService.h"
-#include "tests/core/save/ScratchDataDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::puzzle {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/MusicBundleReader.h"
 #include "engine/runtime/Errors.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tools/musicbundle/MusicBundleWriter.h"
 
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::MusicBundleReader;
 using test::RunTool;
-using test::ScratchFolder;
+using tessera::tests::ScratchDirectory;
 
 // Stands in for a track: the packer checks only the OGG signature and copies the bytes as they are.
 std::vector<std::uint8_t> FakeOgg(std::size_t size, std::uint8_t seed) {
@@ -44,7 +45,7 @@ TEST(MusicBundleTest, EntryNamesNumberTracksInPackingOrder) {
 }
 
 TEST(MusicBundleTest, PackedTracksComeBackInOrderAndByteIdentical) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     // Packing order differs from name order on purpose: the order given is the playlist.
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> tracks = {
         {"zebra.ogg", FakeOgg(70000, 1)},
@@ -74,7 +75,7 @@ TEST(MusicBundleTest, PackedTracksComeBackInOrderAndByteIdentical) {
 }
 
 TEST(MusicBundleTest, TracksAreStoredUncompressedSoTheyStreamFromTheArchive) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     WriteBytes(scratch.Path() / "a.ogg", FakeOgg(4096, 0));
     const fs::path bundle = scratch.Path() / "music.zip";
     MusicBundleWriter::Pack({scratch.Path() / "a.ogg"}, bundle);
@@ -88,7 +89,7 @@ TEST(MusicBundleTest, TracksAreStoredUncompressedSoTheyStreamFromTheArchive) {
 }
 
 TEST(MusicBundleTest, NonOggTrackFailsAndLeavesThePreviousBundle) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     WriteBytes(scratch.Path() / "good.ogg", FakeOgg(100, 9));
     WriteBytes(scratch.Path() / "song.mp3", {'I', 'D', '3', 4, 0, 0});
     const fs::path bundle = scratch.Path() / "music.zip";

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "engine/render/detail/StbImage.h"
+#include "tests/content/TestPictures.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tools/picturetool/JpegCodec.h"
 #include "tools/picturetool/PictureConverter.h"
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RunTool;
-using test::ScratchFolder;
+using tessera::tests::ScratchDirectory;
 
 // Red top half over blue bottom half, so row order and colour both show in the output.
 Picture TwoBands(int width, int height) {
@@ -78,7 +80,7 @@ TEST(PictureConverterTest, FitLongestSideKeepsAspectAndNeverEnlarges) {
 }
 
 TEST(PictureToolTest, ConvertShrinksPngAndWebpToLongestSideAndDecodesWithTurboJpeg) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     fs::create_directories(scratch.Path() / "src");
     WritePng(scratch.Path() / "src" / "wide.png", TwoBands(640, 360));
     WriteWebp(scratch.Path() / "src" / "tall.webp", TwoBands(300, 450));
@@ -109,7 +111,7 @@ TEST(PictureToolTest, ConvertShrinksPngAndWebpToLongestSideAndDecodesWithTurboJp
 }
 
 TEST(PictureToolTest, CorruptInputIsReportedAndTheOthersStillConvert) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const fs::path src = scratch.Path() / "src";
     fs::create_directories(src);
     WritePng(src / "a_good.png", TwoBands(64, 48));
@@ -128,7 +130,7 @@ TEST(PictureToolTest, CorruptInputIsReportedAndTheOthersStillConvert) {
 }
 
 TEST(PictureToolTest, BenchPrintsEachPictureAndTotals) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     fs::create_directories(scratch.Path() / "Nature");
     WriteBytes(scratch.Path() / "Nature" / "nature_01.jpg", JpegCodec::Encode(TwoBands(200, 100), 85));
     WriteBytes(scratch.Path() / "nature_02.jpg", JpegCodec::Encode(TwoBands(100, 150), 85));
@@ -143,7 +145,7 @@ TEST(PictureToolTest, BenchPrintsEachPictureAndTotals) {
 }
 
 TEST(PictureToolTest, BenchReportsDamagedPictureAndTimesTheRest) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     std::vector<std::uint8_t> truncated = JpegCodec::Encode(TwoBands(200, 100), 85);
     WriteBytes(scratch.Path() / "good.jpg", truncated);
     truncated.resize(truncated.size() / 2);
@@ -152,10 +154,58 @@ TEST(PictureToolTest, BenchReportsDamagedPictureAndTimesTheRest) {
 
     const test::ToolRun run = RunTool(TESSERA_PICTURETOOL, {"bench", scratch.Path().string()});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Err.find("half.jpg: damaged JPEG picture"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("text.jpg: not a JPEG picture"), std::string::npos) << run.Err;
+    // The game's decoder speaks: TurboJPEG's own reasons.
+    EXPECT_NE(run.Err.find("half.jpg: Premature end of JPEG file"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("text.jpg: Not a JPEG file"), std::string::npos) << run.Err;
     EXPECT_NE(run.Out.find("total: 1 pictures"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("failed: 2 pictures"), std::string::npos) << run.Out;
+}
+
+TEST(PictureToolTest, BenchRefusesWhatTheGameRefusesNamingEachFileAndGoesOn) {
+    ScratchDirectory scratch;
+    const std::vector<std::uint8_t> small = JpegCodec::Encode(TwoBands(64, 32), 85);
+    WriteBytes(scratch.Path() / "a_good.jpg", small);
+    // Tiny files whose headers declare 14 GB and 324 MB of pixels.
+    WriteBytes(scratch.Path() / "b_huge.jpg", tests::WithDeclaredSize(small, 60000, 60000));
+    WriteBytes(scratch.Path() / "c_large.jpg", tests::WithDeclaredSize(small, 9000, 9000));
+    WriteBytes(scratch.Path() / "d_start_only.jpg", {0xFF, 0xD8});
+
+    const test::ToolRun run = RunTool(TESSERA_PICTURETOOL, {"bench", scratch.Path().string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("b_huge.jpg: The picture declares 60000 x 60000 pixels, more than the limit of "
+                           "16777216 pixels"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("c_large.jpg: The picture declares 9000 x 9000 pixels"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("d_start_only.jpg: The picture's header can't be read"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("64x32"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("failed: 3 pictures"), std::string::npos) << run.Out;
+}
+
+TEST(PictureToolTest, ConvertRefusesASourceDeclaringTooManyPixelsBeforeReadingItAndGoesOn) {
+    ScratchDirectory scratch;
+    const fs::path src = scratch.Path() / "src";
+    fs::create_directories(src);
+    WritePng(src / "a_good.png", TwoBands(64, 48));
+    // A small PNG whose header says 10000 x 10000: 400 MB of RGBA if it were believed.
+    WritePng(src / "b_huge.png", TwoBands(8, 8));
+    std::vector<std::uint8_t> png = ReadBytes(src / "b_huge.png");
+    for (const int offset : {16, 20}) {  // IHDR width, then height, big-endian
+        png[offset] = 0;
+        png[offset + 1] = 0;
+        png[offset + 2] = 10000 >> 8;
+        png[offset + 3] = 10000 & 0xFF;
+    }
+    WriteBytes(src / "b_huge.png", png);
+
+    const test::ToolRun run =
+        RunTool(TESSERA_PICTURETOOL, {"convert", src.string(), (scratch.Path() / "out").string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("b_huge.png: the picture declares 10000 x 10000 pixels, more than the limit"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Out.find("converted 1 of 2 pictures"), std::string::npos) << run.Out;
+    EXPECT_TRUE(fs::exists(scratch.Path() / "out" / "a_good.jpg"));
 }
 
 TEST(PictureToolTest, WrongCommandLinesExitWithUsage) {
@@ -172,7 +222,7 @@ TEST(PictureToolTest, WrongCommandLinesExitWithUsage) {
 }
 
 TEST(PictureToolTest, MissingFolderIsAnErrorNotAnEmptySuccess) {
-    ScratchFolder scratch;
+    ScratchDirectory scratch;
     const test::ToolRun bench =
         RunTool(TESSERA_PICTURETOOL, {"bench", (scratch.Path() / "nothing").string()});
     EXPECT_EQ(bench.ExitCode, 1);

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::tools::test {
 namespace fs = std::filesystem;
@@ -31,8 +32,9 @@ std::string ReadText(const fs::path& path) {
 }  // namespace
 
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments) {
-    const fs::path out = fs::temp_directory_path() / ("tessera_tool_" + std::to_string(getpid()) + ".out");
-    const fs::path err = fs::temp_directory_path() / ("tessera_tool_" + std::to_string(getpid()) + ".err");
+    const tests::ScratchDirectory outputs("tool-run");
+    const fs::path out = outputs.File("out.txt");
+    const fs::path err = outputs.File("err.txt");
     std::string command = Quote(program);
     for (const std::string& argument : arguments) {
         command += " " + Quote(argument);
@@ -43,27 +45,7 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& argu
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.Out = ReadText(out);
     run.Err = ReadText(err);
-    fs::remove(out);
-    fs::remove(err);
     return run;
-}
-
-ScratchFolder::ScratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    _path = fs::temp_directory_path() / ("tessera_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(_path);
-    fs::create_directories(_path);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
 }
 
 }  // namespace tessera::tools::test

@@ -1,5 +1,5 @@
 #pragma once
-// Runs a content tool as a separate process, the way scripts/content does, and a scratch folder per test.
+// Runs a content tool as a separate process, the way scripts/content does.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,18 +13,5 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments);
-
-// A fresh empty folder named after the running test, removed when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 }  // namespace tessera::tools::test

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/s3/ObjectStorageClient.h"
+#include "tests/content/TestPictures.h"
 #include "tests/platform/s3/LocalStorage.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tests/tools/uploader/SmallContent.h"
 #include "tools/uploader/ContentDigest.h"
@@ -93,7 +95,7 @@ protected:
         return expected;
     }
 
-    ScratchFolder _scratch;
+    tessera::tests::ScratchDirectory _scratch;
     std::string _prefix;
 
 private:
@@ -196,6 +198,20 @@ TEST_F(UploaderStorageTest, BrokenPictureIsRefusedNamedAndKeptOutWhileTheRestGoe
     const ToolRun run = Upload(content);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find(_prefix + "Cats/p01.jpg"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("5 uploaded, 0 unchanged, 1 failed"), std::string::npos) << run.Out;
+    EXPECT_FALSE(Client().HeadObject(tests::StorageBucket(), _prefix + "Cats/p01.jpg").has_value());
+}
+
+TEST_F(UploaderStorageTest, PictureDeclaringTooManyPixelsIsRefusedNamedAndTheRestGoes) {
+    const SmallContent content = MakeSmallContent(_scratch.Path());
+    // An ordinary small file whose header declares 60000 x 60000 pixels (14 GB decoded).
+    WriteBytes(content.ContentDirectory / "pictures" / "Cats" / "p01.jpg",
+               tests::WithDeclaredSize(SmallJpeg(5), 60000, 60000));
+
+    const ToolRun run = Upload(content);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find(_prefix + "Cats/p01.jpg"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("declares 60000 x 60000 pixels, more than the limit"), std::string::npos) << run.Err;
     EXPECT_NE(run.Out.find("5 uploaded, 0 unchanged, 1 failed"), std::string::npos) << run.Out;
     EXPECT_FALSE(Client().HeadObject(tests::StorageBucket(), _prefix + "Cats/p01.jpg").has_value());
 }

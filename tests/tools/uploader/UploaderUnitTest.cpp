@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelImageService.h"
+#include "content/LevelImageServiceOptions.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Settings.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tests/tools/uploader/SmallContent.h"
+#include "tools/picturetool/JpegCodec.h"
 #include "tools/uploader/BucketCheck.h"
+#include "tools/uploader/ContentCheck.h"
 #include "tools/uploader/ContentDigest.h"
 #include "tools/uploader/ContentFolder.h"
 #include "tools/uploader/RemoteConfigDocument.h"
@@ -84,7 +90,7 @@ TEST(RemoteConfigDocumentTest, ShippedDocumentIsValid) {
 }
 
 TEST(ContentFolderTest, CollectsPicturesMusicAndConfigUnderTheirKeysInKeyOrder) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const SmallContent content = MakeSmallContent(scratch.Path());
     WriteBytes(content.ContentDirectory / "pictures" / ".done", {});
     WriteBytes(content.ContentDirectory / "pictures" / "Cats" / "notes.txt", {'x'});
@@ -104,7 +110,7 @@ TEST(ContentFolderTest, CollectsPicturesMusicAndConfigUnderTheirKeysInKeyOrder) 
 }
 
 TEST(ContentFolderTest, MissingPartsAreNamed) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const SmallContent content = MakeSmallContent(scratch.Path());
     const ContentSources sources{content.ContentDirectory, content.RemoteConfig, ""};
     std::vector<std::string> skipped;
@@ -126,7 +132,7 @@ TEST(ContentFolderTest, MissingPartsAreNamed) {
 }
 
 TEST(BucketCheckTest, LevelsNameTheirPictureByCategoryAndImage) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const std::string text = R"([{"Id": "a1", "Category": "Cats", "Image": "c01", "SizeX": 4},
                                  {"Category": "Old Town", "Image": "t 2"}])";
     WriteBytes(scratch.Path() / "Levels.json", {text.begin(), text.end()});
@@ -140,7 +146,7 @@ TEST(BucketCheckTest, LevelsNameTheirPictureByCategoryAndImage) {
 class BadLevelsTest : public testing::TestWithParam<NamedText> {};
 
 TEST_P(BadLevelsTest, IsRefusedNamingTheFault) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     WriteBytes(scratch.Path() / "Levels.json", {GetParam().Text.begin(), GetParam().Text.end()});
     const std::string error = ErrorOf([&] { BucketCheck::FromLevels(scratch.Path() / "Levels.json"); });
     EXPECT_NE(error.find(GetParam().ErrorFragment), std::string::npos) << error;
@@ -201,10 +207,59 @@ TEST(UploaderCommandLineTest, WrongCommandLinesExitWithTwoAndTheUsage) {
 }
 
 TEST(UploaderCommandLineTest, MissingContentFailsWithOneNamingIt) {
-    ScratchFolder scratch;
+    tessera::tests::ScratchDirectory scratch;
     const ToolRun run =
         RunTool(TESSERA_UPLOADER, {"upload", "--content", (scratch.Path() / "none").string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("none/pictures is missing (scripts/content builds it)"), std::string::npos)
         << run.Err;
+}
+
+namespace {
+
+// A plain grey picture: tiny as a JPEG whatever its size.
+std::vector<std::uint8_t> GreyJpeg(int width, int height) {
+    Picture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 128)};
+    return JpegCodec::Encode(picture, 80);
+}
+
+std::string GameRefusal(const std::vector<std::uint8_t>& bytes) {
+    return ErrorOf([&] {
+        tessera::content::LevelImageService::DecodeImage(
+            bytes, tessera::content::LevelImageServiceOptions::FromSettings().MaxPicturePixels);
+    });
+}
+
+}  // namespace
+
+TEST(ContentCheckTest, PicturesAreRefusedExactlyWhenAndWhyTheGameRefusesThem) {
+    const std::vector<std::uint8_t> start = {0xFF, 0xD8};
+    const struct {
+        const char* Name;
+        std::vector<std::uint8_t> Bytes;
+        const char* Refusal;  // empty: accepted
+    } cases[] = {
+        {"at the limit", GreyJpeg(4096, 4096), ""},
+        {"one column over", GreyJpeg(4097, 4096), "The picture declares 4097 x 4096 pixels, more than the limit"},
+        {"start marker only", start, "header can't be read"},
+        {"small", GreyJpeg(64, 32), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = ErrorOf([&] { ContentCheck::Check(ContentKind::Picture, c.Bytes); });
+        EXPECT_EQ(refusal, GameRefusal(c.Bytes)) << c.Name;
+        if (*c.Refusal == '\0') {
+            EXPECT_EQ(refusal, "") << c.Name;
+        } else {
+            EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << c.Name << ": " << refusal;
+        }
+    }
+}
+
+TEST(ContentCheckTest, PictureLimitIsTheGamesSetting) {
+    const auto picture = GreyJpeg(64, 32);
+    tessera::engine::Settings::Set("PictureMaxPixels", "2047");
+    const std::string refusal = ErrorOf([&] { ContentCheck::Check(ContentKind::Picture, picture); });
+    tessera::engine::Settings::Set("PictureMaxPixels", "");
+    EXPECT_NE(refusal.find("more than the limit of 2047 pixels"), std::string::npos) << refusal;
+    EXPECT_EQ(ErrorOf([&] { ContentCheck::Check(ContentKind::Picture, picture); }), "");
 }

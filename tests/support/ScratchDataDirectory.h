@@ -1,30 +1,27 @@
 #pragma once
-// Points the game's data directory (and with it the preference store) at a fresh temporary folder.
+// Points the game's data directory (and with it the preference store) at a fresh scratch folder
+// for one test, and back afterwards.
+#include <filesystem>
+
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/runtime/DataDirectory.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::tests {
 
 class ScratchDataDirectory {
 public:
-    ScratchDataDirectory() {
-        engine::PreferenceStore::ResetDefault();
-        engine::DataDirectory::Override(_directory.Path());
-    }
-    ~ScratchDataDirectory() {
-        engine::PreferenceStore::ResetDefault();
-        engine::DataDirectory::Reset();
-    }
+    ScratchDataDirectory();
+    ~ScratchDataDirectory();
     ScratchDataDirectory(const ScratchDataDirectory&) = delete;
     ScratchDataDirectory& operator=(const ScratchDataDirectory&) = delete;
 
+    const std::filesystem::path& Path() const { return _directory.Path(); }
     engine::PreferenceStore& Store() { return engine::PreferenceStore::Default(); }
     // Closes the store as a quit would; the next use opens the same file again.
     void Restart() { engine::PreferenceStore::ResetDefault(); }
 
 private:
-    TempDirectory _directory;
+    ScratchDirectory _directory{"data"};
 };
 
 }  // namespace tessera::tests

@@ -1,9 +1,11 @@
 #pragma once
 // Makes textures off the main thread: a thread of its own with a second GL context that shares
-// objects with the window's, current on a hidden 1 x 1 window of its own. A big picture's upload
+// objects with the game's, current on a hidden 1 x 1 window of its own. A big picture's upload
 // (the driver's fresh storage, faulted in and filled) then costs the main thread nothing but a
 // poll. Part of the GL render device, which owns it; like the window, it talks to SDL's video
 // layer directly.
+#include <SDL.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -15,17 +17,15 @@
 #include "engine/render/IRenderDevice.h"
 #include "engine/render/PendingTexture.h"
 
-struct SDL_Window;
-
 namespace tessera::engine {
 
-class Window;
+class GlContext;
 
 class TextureUploadThread {
 public:
-    // On the main thread; the window's context is current afterwards.
+    // On the main thread; the game's context is current afterwards.
     // Throws Error when the system can't make a sharing context.
-    explicit TextureUploadThread(Window& window);
+    explicit TextureUploadThread(GlContext& shared);
     // Finishes the uploads already queued, then stops; on the main thread.
     ~TextureUploadThread();
     TextureUploadThread(const TextureUploadThread&) = delete;
@@ -44,9 +44,9 @@ private:
     void ThreadMain();
     static void Make(Job& job);
 
-    Window& _window;
+    GlContext& _shared;
     SDL_Window* _hidden = nullptr;
-    void* _context = nullptr;
+    SDL_GLContext _context = nullptr;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _queue;

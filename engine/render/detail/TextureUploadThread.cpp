@@ -1,14 +1,13 @@
-#include "engine/render/TextureUploadThread.h"
+#include "engine/render/detail/TextureUploadThread.h"
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
 
 #include <string>
 
+#include "engine/render/GlContext.h"
 #include "engine/render/detail/GlTextureParameters.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
-#include "engine/runtime/Window.h"
 
 namespace tessera::engine {
 
@@ -24,18 +23,18 @@ void DeleteTexture(DeviceHandle texture) {
 
 }  // namespace
 
-TextureUploadThread::TextureUploadThread(Window& window) : _window(window) {
-    // The new context shares with whichever is current: it must be the window's.
-    _window.MakeCurrent();
+TextureUploadThread::TextureUploadThread(GlContext& shared) : _shared(shared) {
+    // The new context shares with whichever is current: it must be the game's.
+    _shared.MakeCurrent();
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    // The same attributes as the window's context (they are still set), so the two can share.
+    // The same attributes as the game's context (they are still set), so the two can share.
     _hidden = SDL_CreateWindow("Tessera texture upload", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (_hidden != nullptr) {
         _context = SDL_GL_CreateContext(_hidden);
     }
     const std::string error = SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    _window.MakeCurrent();
+    _shared.MakeCurrent();
     if (_context == nullptr) {
         if (_hidden != nullptr) {
             SDL_DestroyWindow(_hidden);
@@ -55,7 +54,7 @@ TextureUploadThread::~TextureUploadThread() {
     _thread.join();
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_hidden);
-    _window.MakeCurrent();
+    _shared.MakeCurrent();
 }
 
 std::shared_ptr<PendingTexture> TextureUploadThread::Submit(const TextureDesc& desc,
