@@ -22,6 +22,10 @@
 #include "puzzle/model/PuzzleItemService.h"
 #include "puzzle/model/PuzzleService.h"
 #include "puzzle/model/PuzzleStructGenerator.h"
+#include "services/EnergyService.h"
+#include "services/RateService.h"
+#include "services/SoundService.h"
+#include "services/StoreService.h"
 
 namespace tessera::app {
 
@@ -29,7 +33,8 @@ void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
     fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen)
         .Add("_uiService", &PuzzleApp::_uiService)
         .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint)
-        .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint);
+        .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint)
+        .Add("SoundPlayer", &PuzzleApp::SoundPlayerBlueprint);
 }
 
 void PuzzleApp::StartUp() {
@@ -44,17 +49,25 @@ void PuzzleApp::StartUp() {
         true);
 
     container.BindSingle<content::BundleService>();
+    container.BindSingle<services::RateService>();
+    container.BindStageSingle<services::StoreService>();
+    container.BindSingle<services::SoundService>();
 
     container.BindSingle<puzzle::PuzzleItemService>();
     container.BindSingle<puzzle::PuzzleStructGenerator>();
     container.BindSingle<puzzle::PuzzleService>();
+    container.BindSingle<services::EnergyService>();
     container.BindSingle<puzzle::PuzzleSaveService>();
     BindConnectionNotifyer(container);
     container.BindSingle<levels::LevelService>();
     container.BindSingle<content::LevelImageService>();
     container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
+    BindSoundPlayer(container);
 
+    container.Initialize<services::RateService>();
     container.Initialize<puzzle::PuzzleSaveService>();
+    container.Initialize<services::EnergyService>();
+    container.Initialize<services::SoundService>();
     container.Initialize<puzzle::PuzzleItemService>();
     container.Initialize<levels::LevelService>();
 
@@ -84,18 +97,33 @@ void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {
     container.Bind<content::INeedInternetConnectionNotifyer>(notifyer, true);
 }
 
+void PuzzleApp::BindSoundPlayer(core::DiContainer& container) {
+    if (!SoundPlayerBlueprint) {
+        throw engine::MissingObjectError("PuzzleApp: the sound player is not set");
+    }
+    engine::SceneObject& holder = SoundPlayerBlueprint->Instantiate(nullptr);
+    _soundPlayer = holder.GetComponent<services::SoundPlayer>();
+    if (_soundPlayer == nullptr) {
+        throw engine::MissingObjectError("PuzzleApp: the sound player's template has no SoundPlayer");
+    }
+    container.Bind<services::SoundPlayer>(_soundPlayer, true);
+}
+
 void PuzzleApp::ShowProgressNotSavedIfNeeded() {
     const engine::PreferenceStore& store = engine::PreferenceStore::Default();
     if (!store.KeepsInMemoryOnly()) {
         return;
     }
     if (!ProgressNotSavedBlueprint || _uiService.MainCanvas() == nullptr) {
-        throw engine::MissingObjectError("PuzzleApp: the unsaved-progress banner or the main canvas is not set");
+        throw engine::MissingObjectError(
+            "PuzzleApp: the unsaved-progress banner or the main canvas is not set");
     }
-    engine::SceneObject& banner = ProgressNotSavedBlueprint->Instantiate(&_uiService.MainCanvas()->GetTransform());
+    engine::SceneObject& banner =
+        ProgressNotSavedBlueprint->Instantiate(&_uiService.MainCanvas()->GetTransform());
     auto* notice = banner.GetComponent<menus::ProgressNotSavedNotice>();
     if (notice == nullptr) {
-        throw engine::MissingObjectError("PuzzleApp: the unsaved-progress banner's template has no ProgressNotSavedNotice");
+        throw engine::MissingObjectError(
+            "PuzzleApp: the unsaved-progress banner's template has no ProgressNotSavedNotice");
     }
     notice->Show(store.UnsavedReason());
 }

@@ -11,6 +11,7 @@
 #include "core/scenes/SceneManager.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneTemplate.h"
+#include "services/SoundPlayer.h"
 
 namespace tessera::engine {
 class SceneObject;
@@ -29,17 +30,23 @@ public:
     // The banner saying that progress can't be saved, copied under the main canvas once the main
     // scene is up, in a run whose preference file can't be used.
     engine::TemplateHandle ProgressNotSavedBlueprint;
+    // The music and effects player, copied into the scene at its start-up step: it fills itself
+    // when it is made, so it is made once the services it reads are bound.
+    engine::TemplateHandle SoundPlayerBlueprint;
     core::UiService& GetUiService() { return _uiService; }
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
+    services::SoundPlayer* GetSoundPlayer() const { return _soundPlayer; }
 
 protected:
     void StartUp() override;
 
 private:
     void BindConnectionNotifyer(core::DiContainer& container);
+    void BindSoundPlayer(core::DiContainer& container);
     void ShowProgressNotSavedIfNeeded();
 
     core::Inject<core::SceneManager> _sceneManager;
+    services::SoundPlayer* _soundPlayer = nullptr;
 };
 
 }  // namespace tessera::app

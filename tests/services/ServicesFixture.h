@@ -28,10 +28,10 @@
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "services/ServiceComponents.h"
 #include "services/SoundService.h"
-#include "tests/core/save/ScratchDataDirectory.h"
 #include "tests/engine/audio/ScopedAudioDriver.h"
 #include "tests/engine/audio/SineWave.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDataDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tessera::services::testing {
 
@@ -140,7 +140,7 @@ private:
 
 public:
     tessera::tests::ScratchDataDirectory Data;
-    tessera::tests::TempDirectory Root;
+    tessera::tests::ScratchDirectory Root{"sound-resources"};
     engine::MainLoop Loop;
     engine::AudioDevice Device;
     engine::ComponentTypeRegistry Types;

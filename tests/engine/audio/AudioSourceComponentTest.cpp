@@ -17,7 +17,7 @@
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/EngineComponents.h"
 #include "tests/engine/audio/SineWave.h"
-#include "tests/engine/prefs/TempDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 using namespace tessera::engine;
 using tessera::engine::testing::Bytes;
@@ -41,7 +41,7 @@ protected:
     }
 
     std::optional<AudioDevice> device;
-    tessera::tests::TempDirectory root;
+    tessera::tests::ScratchDirectory root{"audio-resources"};
     ComponentTypeRegistry types;
     ResourceCache cache;
     Scene scene;
