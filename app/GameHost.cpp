@@ -86,6 +86,9 @@ GameHost::GameHost(const CommandLine& options)
 }
 
 GameHost::~GameHost() {
+    // Jobs still running on the workers (a download the sound player started at start-up) use
+    // services that go with the scene: let them end first.
+    _loop.Workers().WaitIdle();
     _scene.Detach();
 }
 
