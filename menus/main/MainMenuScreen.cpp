@@ -19,7 +19,8 @@ void MainMenuScreen::DeclareFields(engine::FieldList<MainMenuScreen>& fields) {
         .Add("_retryButton", &MainMenuScreen::_retryButton)
         .Add("_finishObject", &MainMenuScreen::_finishObject)
         .Add("_processObject", &MainMenuScreen::_processObject)
-        .Add("_errorObject", &MainMenuScreen::_errorObject);
+        .Add("_errorObject", &MainMenuScreen::_errorObject)
+        .Add("_playSound", &MainMenuScreen::_playSound);
 }
 
 void MainMenuScreen::SetState(bool error, bool process, bool finish) {
@@ -51,7 +52,10 @@ void MainMenuScreen::Deactivated() {
 
 void MainMenuScreen::OnPlayClick() {
     platform::Analytics::LogEvent("MainMenuPlayClick");
-    // The levels screen (and the click sound) come with the menus; until then play only reports.
+    if (_soundPlayer && _playSound) {
+        _soundPlayer->Play(*_playSound);
+    }
+    // The levels screen comes with the menus; until then play reports and clicks.
 }
 
 }  // namespace tessera::menus

@@ -230,6 +230,10 @@ TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
     const auto events = AnalyticsEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenuPlayClick"), 1)
         << ::testing::PrintToString(events);
+    // The click sounds on the effects output.
+    services::SoundPlayer* player = host.Application()->GetSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->EffectsSource()->Clip().Name(), "Sounds/Click");
     // A tap beside the button is not a click.
     touch.Tap({40.0f, 40.0f});
     touch.RunFrames(2);
