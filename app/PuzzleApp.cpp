@@ -18,6 +18,7 @@
 #include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainScene.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/links/DesktopStoreLinks.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
 #include "puzzle/model/PuzzleItemService.h"
@@ -52,6 +53,8 @@ void PuzzleApp::StartUp() {
     container.BindSingle<content::BundleService>();
     container.BindSingle<services::RateService>();
     container.BindStageSingle<services::StoreService>();
+    // The store's links, beside the store: the rate screen opens the game's page through them.
+    container.Bind<platform::IStoreLinks>(std::make_unique<platform::DesktopStoreLinks>(), false);
     container.BindSingle<services::SoundService>();
 
     container.BindSingle<puzzle::PuzzleItemService>();

@@ -5,8 +5,12 @@
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/ProgressNotSavedNotice.h"
+#include "menus/energy/EnergyController.h"
+#include "menus/energy/NeedEnergyScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
+#include "menus/rate/RateScreen.h"
+#include "menus/settings/SettingsScreen.h"
 
 namespace tessera::menus {
 
@@ -16,6 +20,10 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<ProgressNotSavedNotice>();
     types.Register<MainScene>();
     types.Register<MainMenuScreen>();
+    types.Register<NeedEnergyScreen>();
+    types.Register<EnergyController>();
+    types.Register<SettingsScreen>();
+    types.Register<RateScreen>();
 }
 
 }  // namespace tessera::menus
