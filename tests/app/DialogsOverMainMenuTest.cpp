@@ -201,6 +201,33 @@ protected:
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
+    // Every text showing on the screen fits its rectangle (with a pixel to spare for rounding).
+    static void ExpectTextsFit(const engine::Component& screen, const std::string& language) {
+        std::vector<engine::Text*> texts;
+        CollectTexts(screen.GetTransform(), texts);
+        EXPECT_FALSE(texts.empty());
+        for (engine::Text* text : texts) {
+            const engine::Rect& box = engine::RectTransform::Of(text->Object())->GetRect();
+            const engine::Vector2 needed = text->PreferredSize();
+            // A wrapped text breaks its lines to the width; its preferred width is that of one line.
+            EXPECT_TRUE(text->Wrap() || needed.x <= box.Width + 1.0f)
+                << text->Object().Name << " \"" << text->GetText() << "\" is too wide in language " << language << ": " << needed.x << " in " << box.Width;
+            EXPECT_LE(needed.y, box.Height + 1.0f)
+                << text->Object().Name << " \"" << text->GetText() << "\" is too tall in language " << language << ": " << needed.y << " in " << box.Height;
+        }
+    }
+    static void CollectTexts(const engine::Transform& at, std::vector<engine::Text*>& texts) {
+        if (!at.Object().ActiveInHierarchy()) {
+            return;
+        }
+        if (auto* text = at.Object().GetComponent<engine::Text>(); text != nullptr && !text->GetText().empty()) {
+            texts.push_back(text);
+        }
+        for (int i = 0; i < at.ChildCount(); ++i) {
+            CollectTexts(*at.GetChild(i), texts);
+        }
+    }
+
     template <class T>
     bool IsUp() {
         const auto& up = Screens().TopScreens();
@@ -361,6 +388,44 @@ TEST_F(DialogsOverMainMenuTest, RatePromptIsOfferedOnceARunAndNeverAfterRating) 
     // Never again, in any later run.
     Launch();
     EXPECT_FALSE(Service<services::RateService>().CanBeShow());
+}
+
+// Every text of the three dialogs, in each of the ten languages, fits the box the template gives
+// it: one line within its width and height, a wrapped text within its height. Russian, German and Japanese,
+// the longest and the tallest, are saved as screenshots too.
+TEST_F(DialogsOverMainMenuTest, EveryTextFitsItsBoxInEveryLanguage) {
+    for (int language = 1; language <= 10; ++language) {
+        _host.reset();
+        _data.Store().SetInt("Language", language);
+        Launch();
+        ScriptedRewardedAd ad;
+        Container().Bind<menus::IRewardedAdShow>(&ad, false);
+        const std::string tag = std::to_string(language);
+        auto& energy = Screens().GetScreen<menus::NeedEnergyScreen>();
+        for (bool need : {true, false}) {
+            energy.Show(need);
+            _touch->RunFrames(1);
+            ExpectTextsFit(energy, tag);
+            if (language == 7 || language == 4 || language == 8) {
+                Shot("dialog-energy-" + std::string(need ? "need" : "add") + "-language-" + tag + ".png");
+            }
+            Screens().HideOverlay<menus::NeedEnergyScreen>();
+        }
+        auto& settings = Screens().ShowOverlay<menus::SettingsScreen>();
+        _touch->RunFrames(1);
+        ExpectTextsFit(settings, tag);
+        if (language == 7 || language == 4 || language == 8) {
+            Shot("dialog-settings-language-" + tag + ".png");
+        }
+        Screens().HideOverlay<menus::SettingsScreen>();
+        auto& rate = Screens().ShowOverlay<menus::RateScreen>();
+        _touch->RunFrames(1);
+        ExpectTextsFit(rate, tag);
+        if (language == 7 || language == 4 || language == 8) {
+            Shot("dialog-rate-language-" + tag + ".png");
+        }
+        _host.reset();
+    }
 }
 
 TEST_F(DialogsOverMainMenuTest, RatePromptClosesFromItsCloseButton) {
