@@ -17,7 +17,7 @@
 #include "menus/MenuComponents.h"
 #include "services/ServiceComponents.h"
 #include "puzzle/PuzzleComponents.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::app {
 
