@@ -7,8 +7,13 @@
 #include "menus/ProgressNotSavedNotice.h"
 #include "menus/energy/EnergyController.h"
 #include "menus/energy/NeedEnergyScreen.h"
+#include "menus/levels/CategoryViewModel.h"
+#include "menus/levels/LevelViewModel.h"
+#include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
+#include "menus/main/QuitConfirmScreen.h"
+#include "menus/play/LevelPlayScreen.h"
 #include "menus/rate/RateScreen.h"
 #include "menus/settings/SettingsScreen.h"
 
@@ -20,6 +25,11 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<ProgressNotSavedNotice>();
     types.Register<MainScene>();
     types.Register<MainMenuScreen>();
+    types.Register<QuitConfirmScreen>();
+    types.Register<LevelsScreen>();
+    types.Register<CategoryViewModel>();
+    types.Register<LevelViewModel>();
+    types.Register<LevelPlayScreen>();
     types.Register<NeedEnergyScreen>();
     types.Register<EnergyController>();
     types.Register<SettingsScreen>();
