@@ -92,6 +92,11 @@ void NeedEnergyScreen::GoBack() {
     Hide();
 }
 
+bool NeedEnergyScreen::OnBackPressed() {
+    GoBack();
+    return true;
+}
+
 void NeedEnergyScreen::Buy() {
     Hide();
 }

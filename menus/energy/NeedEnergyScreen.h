@@ -36,6 +36,8 @@ public:
     void Show(bool needEnergy);
 
     void GoBack();
+    // Back closes the screen, as its close button does.
+    bool OnBackPressed() override;
     // Closes the screen: there is nothing to buy.
     void Buy();
     // Shows a rewarded video; once one was shown, the energy service gets its reward and the

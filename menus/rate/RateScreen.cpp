@@ -51,6 +51,11 @@ void RateScreen::Rate() {
     Hide();
 }
 
+bool RateScreen::OnBackPressed() {
+    Hide();
+    return true;
+}
+
 void RateScreen::Hide() {
     if (ScreenManager != nullptr) {
         ScreenManager->HideOverlay<RateScreen>();

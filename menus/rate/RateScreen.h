@@ -30,6 +30,8 @@ public:
     void OnShow() override;
     void Rate();
     void Hide();
+    // Back closes the prompt, as later does.
+    bool OnBackPressed() override;
 
 protected:
     void Activated() override;

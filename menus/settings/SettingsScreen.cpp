@@ -59,6 +59,11 @@ void SettingsScreen::MusicValueChange(float value) {
     }
 }
 
+bool SettingsScreen::OnBackPressed() {
+    Hide();
+    return true;
+}
+
 void SettingsScreen::Hide() {
     if (ScreenManager != nullptr) {
         ScreenManager->HideOverlay<SettingsScreen>();

@@ -27,6 +27,8 @@ public:
     void SoundValueChange(float value);
     void MusicValueChange(float value);
     void Hide();
+    // Back closes the settings, as the back button does.
+    bool OnBackPressed() override;
 
 protected:
     void Activated() override;

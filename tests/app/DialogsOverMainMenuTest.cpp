@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "menus/energy/IRewardedAdShow.h"
 #include "menus/energy/NeedEnergyScreen.h"
+#include "menus/play/IPuzzleLauncher.h"
 #include "menus/rate/RateScreen.h"
 #include "menus/settings/SettingsScreen.h"
 #include "platform/analytics/Analytics.h"
@@ -265,8 +266,12 @@ TEST_F(DialogsOverMainMenuTest, EnergyScreenInBothFormsWatchesAVideoForEnergy) {
     EXPECT_EQ(TextAt(energy, "Panel/Watch/Reward").GetText(), "+5 energy");
     EXPECT_FALSE(ShownAt(energy, "Panel/Buy")) << "nothing is sold";
 
-    // The close button takes it down.
+    // The close button takes it down, and so does back.
     Tap(energy, "Panel/Close");
+    EXPECT_FALSE(IsUp<menus::NeedEnergyScreen>());
+    energy.Show(false);
+    _touch->PressBack();
+    _touch->RunFrames(1);
     EXPECT_FALSE(IsUp<menus::NeedEnergyScreen>());
 
     // From a start that could not be paid for: the need-energy form, saying what a puzzle costs.
@@ -306,6 +311,15 @@ TEST_F(DialogsOverMainMenuTest, EnergyScreenWithoutAWayToShowVideosOffersNone) {
     _touch->RunFrames(1);
     EXPECT_FALSE(ShownAt(energy, "Panel/Watch"));
     EXPECT_TRUE(ShownAt(energy, "Panel/Close"));
+}
+
+TEST_F(DialogsOverMainMenuTest, ARefusedNewPuzzleShowsTheNeedEnergyForm) {
+    Launch();
+    Service<menus::IPuzzleLauncher>().ShowNeedEnergy();
+    _touch->RunFrames(1);
+    EXPECT_TRUE(IsUp<menus::NeedEnergyScreen>());
+    EXPECT_TRUE(Screens().GetScreen<menus::NeedEnergyScreen>().NeedEnergyForm());
+    EXPECT_EQ(Count("NeedEnergy"), 1);
 }
 
 TEST_F(DialogsOverMainMenuTest, ArgumentTextsFollowALanguageChange) {
@@ -354,6 +368,10 @@ TEST_F(DialogsOverMainMenuTest, SettingsSlidersAreStoredAtOnceAndShownAgain) {
     EXPECT_FLOAT_EQ(sound.Value(), storedSound);
     Tap(settings, "Panel/Close");
     EXPECT_FALSE(IsUp<menus::SettingsScreen>());
+    Screens().ShowOverlay<menus::SettingsScreen>();
+    _touch->PressBack();
+    _touch->RunFrames(1);
+    EXPECT_FALSE(IsUp<menus::SettingsScreen>()) << "back closes it too";
 
     Launch();
     auto& again = Screens().ShowOverlay<menus::SettingsScreen>();
@@ -434,5 +452,10 @@ TEST_F(DialogsOverMainMenuTest, RatePromptClosesFromItsCloseButton) {
     _touch->RunFrames(1);
     Tap(rate, "Panel/Close");
     EXPECT_FALSE(IsUp<menus::RateScreen>());
+    Screens().ShowOverlay<menus::RateScreen>();
+    _touch->PressBack();
+    _touch->RunFrames(1);
+    EXPECT_FALSE(IsUp<menus::RateScreen>()) << "back closes it too, and only it";
+    EXPECT_TRUE(Screens().CurrentScreen()->Object().ActiveSelf());
     EXPECT_EQ(_data.Store().GetString("Rated"), "");
 }
