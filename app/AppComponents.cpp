@@ -2,6 +2,7 @@
 
 #include "app/PuzzleApp.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::app {
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
 #include "engine/ui/CanvasRaycasters.h"

@@ -10,6 +10,7 @@
 #include "core/views/SceneObjectPool.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/LevelService.h"

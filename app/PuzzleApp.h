@@ -9,7 +9,7 @@
 #include "core/localization/UiService.h"
 #include "core/save/PuzzleGameSaveService.h"
 #include "core/scenes/SceneManager.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/SceneTemplate.h"
 #include "services/SoundPlayer.h"
 

@@ -5,6 +5,7 @@
 #include "core/localization/UiSizer.h"
 #include "core/utils/MeshColorChanger.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::core {
 

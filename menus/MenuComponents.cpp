@@ -1,6 +1,7 @@
 #include "menus/MenuComponents.h"
 
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/ProgressNotSavedNotice.h"

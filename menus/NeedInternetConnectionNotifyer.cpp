@@ -5,6 +5,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Scheduler.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 

@@ -9,7 +9,7 @@
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Task.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::menus {
 

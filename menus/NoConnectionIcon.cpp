@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/runtime/Log.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 

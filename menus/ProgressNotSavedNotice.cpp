@@ -1,6 +1,7 @@
 #include "menus/ProgressNotSavedNotice.h"
 
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,6 @@
 #include "core/balance/BalanceDefinition.h"
 
+#include "core/save/JsonCodec.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 
 namespace tessera::core {
 
@@ -18,6 +18,7 @@ struct BalanceSource {
 
     std::string ResourcePath() const { return "Balance/" + SourceName.value_or(PropertyName); }
 
+    // The file that lists its sources includes JsonCodec.h, which reads the list.
     template <class T>
     static BalanceSource Of(std::string propertyName, std::optional<std::vector<T>>& list,
                             std::optional<std::string> sourceName = std::nullopt) {

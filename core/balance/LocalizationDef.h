@@ -3,7 +3,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 
 namespace tessera::core {
 

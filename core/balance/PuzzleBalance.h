@@ -18,10 +18,7 @@ public:
     std::optional<std::vector<CategoryDef>> Category;
 
 protected:
-    std::vector<BalanceSource> Sources() override {
-        return {BalanceSource::Of("PuzzleItems", PuzzleItems), BalanceSource::Of("Levels", Levels),
-                BalanceSource::Of("Category", Category)};
-    }
+    std::vector<BalanceSource> Sources() override;
 };
 
 }  // namespace tessera::core

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 #include "core/save/PuzzleModelJson.h"
 #include "puzzle/model/PuzzleConnector.h"
 #include "puzzle/model/PuzzleItemConnectors.h"

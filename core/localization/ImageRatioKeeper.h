@@ -4,7 +4,7 @@
 // "_Tilling" and "_Offset" (texture scale and offset).
 #include "engine/runtime/Vector.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::core {
 

@@ -4,6 +4,7 @@
 #include "core/localization/LocalizationService.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 

@@ -3,7 +3,7 @@
 // made, the key is replaced by its text in the current language. It runs once; a key the table
 // lacks is logged and the element keeps showing the key.
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 class Text;

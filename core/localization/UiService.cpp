@@ -2,6 +2,7 @@
 
 #include "engine/render/SceneCamera.h"
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

@@ -2,7 +2,7 @@
 // The UI camera and the main canvas every screen is made under, both set with the application
 // behaviour's template ({"_uiCamera": "UiCamera", "_mainCanvas": "Canvas"}).
 #include "core/di/IInitializable.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 class Canvas;

@@ -2,6 +2,7 @@
 
 #include "core/di/AppKernel.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,6 +29,10 @@ void UiSizer::Created() {
     const float width = canvas->Width() * _screenSize;
     rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, width);
     rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, width / (w / h));
+}
+
+void UiSizer::DeclareFields(engine::FieldList<UiSizer>& fields) {
+    fields.Add("_screenSize", &UiSizer::_screenSize);
 }
 
 }  // namespace tessera::core

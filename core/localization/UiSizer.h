@@ -5,7 +5,7 @@
 #include "core/di/InjectMembers.h"
 #include "core/localization/UiService.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::core {
 
@@ -13,9 +13,7 @@ class UiSizer : public engine::Component {
     TESSERA_INJECT_MEMBERS(UiSizer, void, _uiService)
 
 public:
-    static void DeclareFields(engine::FieldList<UiSizer>& fields) {
-        fields.Add("_screenSize", &UiSizer::_screenSize);
-    }
+    static void DeclareFields(engine::FieldList<UiSizer>& fields);
 
 protected:
     void Created() override;

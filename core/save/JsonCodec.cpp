@@ -28,31 +28,7 @@ const char* KindName(const Json& json) {
     }
 }
 
-std::string Message(const std::string& path, const std::string& reason) {
-    return path.empty() ? reason : path + ": " + reason;
-}
 }  // namespace
-
-JsonReadError::JsonReadError(std::string path, std::string reason)
-    : engine::InvalidConversionError(Message(path, reason)),
-      _path(std::move(path)),
-      _reason(std::move(reason)) {}
-
-JsonReadError JsonReadError::Within(std::string_view member) const {
-    std::string path(member);
-    if (!_path.empty()) {
-        path += _path.front() == '[' ? _path : "." + _path;
-    }
-    return JsonReadError(path, _reason);
-}
-
-JsonReadError JsonReadError::AtIndex(std::size_t index) const {
-    std::string path = "[" + std::to_string(index) + "]";
-    if (!_path.empty()) {
-        path += _path.front() == '[' ? _path : "." + _path;
-    }
-    return JsonReadError(path, _reason);
-}
 
 Json ParseJson(std::string_view text) {
     try {
@@ -84,48 +60,23 @@ Json FloatToJson(float value) {
 }
 
 float FloatFromJson(const Json& json) {
-    if (json.is_number()) {
-        return static_cast<float>(json.get<double>());
+    const auto read =
+        engine::JsonPrimitiveReader::Float(json, engine::JsonPrimitiveReader::NonFiniteNames::Accept);
+    if (!read) {
+        ThrowJsonMismatch("a number", json);
     }
-    if (json.is_string()) {
-        const auto& text = json.get_ref<const std::string&>();
-        if (text == "NaN") {
-            return std::numeric_limits<float>::quiet_NaN();
-        }
-        if (text == "Infinity") {
-            return std::numeric_limits<float>::infinity();
-        }
-        if (text == "-Infinity") {
-            return -std::numeric_limits<float>::infinity();
-        }
-    }
-    ThrowJsonMismatch("a number", json);
+    return *read;
 }
 
-std::int64_t IntegerFromJson(const Json& json, std::int64_t min, std::int64_t max) {
-    std::int64_t number = 0;
-    if (json.is_number_unsigned()) {
-        const auto value = json.get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(max)) {
-            throw JsonReadError("", std::to_string(value) + " is out of range");
-        }
-        number = static_cast<std::int64_t>(value);
-    } else if (json.is_number_integer()) {
-        number = json.get<std::int64_t>();
-    } else if (json.is_number_float()) {
-        const double value = json.get<double>();
-        if (std::trunc(value) != value || value < static_cast<double>(min) ||
-            value > static_cast<double>(max)) {
-            throw JsonReadError("", "expected an integer, found " + json.dump());
-        }
-        number = static_cast<std::int64_t>(value);
-    } else {
-        ThrowJsonMismatch("an integer", json);
+void ThrowIntegerFault(engine::JsonPrimitiveFault fault, const Json& found) {
+    // A fractional number is not an integer, however large; a whole one says it does not fit.
+    if (fault == engine::JsonPrimitiveFault::WrongKind) {
+        ThrowJsonMismatch("an integer", found);
     }
-    if (number < min || number > max) {
-        throw JsonReadError("", std::to_string(number) + " is out of range");
+    if (fault == engine::JsonPrimitiveFault::Fractional || found.is_number_float()) {
+        throw JsonReadError("", "expected an integer, found " + found.dump());
     }
-    return number;
+    throw JsonReadError("", found.dump() + " is out of range");
 }
 
 }  // namespace detail

@@ -1,12 +1,6 @@
 #pragma once
 // The JSON form of saved records and design data. A type declares its members once, in the order
-// they are written, and the codec does the rest:
-//
-//     template <> struct JsonRecord<SoundState> {
-//         static constexpr auto Fields() {
-//             return std::make_tuple(JsonField("SoundValue", &SoundState::SoundValue), ...);
-//         }
-//     };
+// they are written (JsonRecord.h), and the codec does the rest.
 //
 // Writing: members in that order, floats from their 32-bit value in the shortest form that reads
 // back exactly ("1.0", "0.75", "0.1"), enumerations by name, absent strings and objects as null.
@@ -28,60 +22,31 @@
 #include <utility>
 #include <vector>
 
+#include "core/save/JsonReadError.h"
+#include "core/save/JsonRecord.h"
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/JsonPrimitiveReader.h"
 #include "engine/runtime/Vector.h"
 
 namespace tessera::core {
 
-using Json = nlohmann::ordered_json;
-
-class JsonReadError : public engine::InvalidConversionError {
-public:
-    JsonReadError(std::string path, std::string reason);
-    const std::string& Path() const { return _path; }
-    const std::string& Reason() const { return _reason; }
-
-    // The same error one level further out ("Key" + ".Position.x").
-    JsonReadError Within(std::string_view member) const;
-    JsonReadError AtIndex(std::size_t index) const;
-
-private:
-    std::string _path;
-    std::string _reason;
-};
-
-template <class T>
-struct JsonRecord;
-
-template <class E>
-struct JsonEnum;
-
-template <class TOwner, class TMember>
-struct JsonFieldInfo {
-    const char* Name;
-    TMember TOwner::*Pointer;
-};
-
-template <class TOwner, class TMember>
-constexpr JsonFieldInfo<TOwner, TMember> JsonField(const char* name, TMember TOwner::*pointer) {
-    return {name, pointer};
-}
-
-template <class T>
-concept JsonRecordType = requires {
-    JsonRecord<T>::Fields();
-};
-
-template <class E>
-concept JsonEnumType = std::is_enum_v<E> && requires {
-    JsonEnum<E>::Names;
-};
-
 namespace detail {
 [[noreturn]] void ThrowJsonMismatch(const char* expected, const Json& found);
+[[noreturn]] void ThrowIntegerFault(engine::JsonPrimitiveFault fault, const Json& found);
 Json FloatToJson(float value);
 float FloatFromJson(const Json& json);
-std::int64_t IntegerFromJson(const Json& json, std::int64_t min, std::int64_t max);
+
+// Whole numbers may come with a zero fraction ("3.0").
+template <class T>
+T IntegerFromJson(const Json& json) {
+    const auto read =
+        engine::JsonPrimitiveReader::Integer<T>(json, engine::JsonPrimitiveReader::WholeFractions::Accept);
+    if (!read) {
+        ThrowIntegerFault(read.Fault(), json);
+    }
+    return *read;
+}
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -91,10 +56,11 @@ template <>
 struct JsonCodec<bool> {
     static Json Write(bool value) { return value; }
     static void Read(const Json& json, bool& value) {
-        if (!json.is_boolean()) {
+        const auto read = engine::JsonPrimitiveReader::Bool(json);
+        if (!read) {
             detail::ThrowJsonMismatch("true or false", json);
         }
-        value = json.get<bool>();
+        value = *read;
     }
 };
 
@@ -102,10 +68,7 @@ template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static_assert(sizeof(T) <= 4 || std::is_signed_v<T>, "unsigned 64-bit members are not used");
     static Json Write(T value) { return value; }
-    static void Read(const Json& json, T& value) {
-        value = static_cast<T>(detail::IntegerFromJson(
-            json, std::numeric_limits<T>::min(), static_cast<std::int64_t>(std::numeric_limits<T>::max())));
-    }
+    static void Read(const Json& json, T& value) { value = detail::IntegerFromJson<T>(json); }
 };
 
 template <>
@@ -123,10 +86,11 @@ struct JsonCodec<std::string> {
             value.clear();
             return;
         }
-        if (!json.is_string()) {
+        auto read = engine::JsonPrimitiveReader::Text(json);
+        if (!read) {
             detail::ThrowJsonMismatch("a string", json);
         }
-        value = json.get<std::string>();
+        value = *read;
     }
 };
 
@@ -203,18 +167,18 @@ struct VectorComponents {
         }
         return object;
     }
+    // An object whose missing components keep their value and whose other keys are ignored.
     static void Read(const Json& json, T& value) {
-        if (!json.is_object()) {
-            ThrowJsonMismatch("an object", json);
-        }
-        for (std::size_t i = 0; i < N; ++i) {
-            if (auto it = json.find(Names[i]); it != json.end()) {
+        const auto fault = engine::JsonPrimitiveReader::Components(
+            json, std::string_view("xyzw", N), {}, [&](std::size_t i, const Json& component) {
                 try {
-                    JsonCodec<typename T::value_type>::Read(*it, value[static_cast<int>(i)]);
+                    JsonCodec<typename T::value_type>::Read(component, value[static_cast<int>(i)]);
                 } catch (const JsonReadError& error) {
                     throw error.Within(Names[i]);
                 }
-            }
+            });
+        if (fault) {
+            ThrowJsonMismatch("an object", json);
         }
     }
 };
@@ -225,39 +189,36 @@ struct JsonCodec<engine::Vector2Int> : detail::VectorComponents<engine::Vector2I
 template <>
 struct JsonCodec<engine::Vector3> : detail::VectorComponents<engine::Vector3, 3> {};
 
-template <JsonEnumType E>
+// By the names of the enumeration's description (TESSERA_DESCRIBE_ENUM beside it).
+template <engine::DescribedEnum E>
 struct JsonCodec<E> {
+    using Description = engine::EnumDescription<E>;
     using Underlying = std::underlying_type_t<E>;
 
     static Json Write(E value) {
-        for (const auto& [name, member] : JsonEnum<E>::Names) {
-            if (member == value) {
-                return std::string(name);
-            }
+        if (auto name = Description::NameOf(value)) {
+            return std::string(*name);
         }
         return static_cast<Underlying>(value);  // not a named member: keep the number
     }
     static void Read(const Json& json, E& value) {
         if (json.is_string()) {
             const auto& text = json.get_ref<const std::string&>();
-            for (const auto& [name, member] : JsonEnum<E>::Names) {
-                if (text == name) {
-                    value = member;
-                    return;
-                }
+            const auto read = Description::FromName(text);
+            if (!read) {
+                throw JsonReadError("", "\"" + text + "\" is not a member name");
             }
-            throw JsonReadError("", "\"" + text + "\" is not a member name");
+            value = *read;
+            return;
         }
         if (json.is_number()) {
-            const auto number = detail::IntegerFromJson(json, std::numeric_limits<Underlying>::min(),
-                                                        std::numeric_limits<Underlying>::max());
-            for (const auto& [name, member] : JsonEnum<E>::Names) {
-                if (static_cast<std::int64_t>(member) == number) {
-                    value = member;
-                    return;
-                }
+            const auto number = detail::IntegerFromJson<Underlying>(json);
+            const auto read = Description::FromNumber(number);
+            if (!read) {
+                throw JsonReadError("", std::to_string(number) + " is not a member value");
             }
-            throw JsonReadError("", std::to_string(number) + " is not a member value");
+            value = *read;
+            return;
         }
         detail::ThrowJsonMismatch("a member name or number", json);
     }

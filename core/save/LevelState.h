@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 
 namespace tessera::core {
 

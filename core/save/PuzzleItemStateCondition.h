@@ -1,10 +1,8 @@
 #pragma once
 // Where a saved piece was: in the side panel, loose on the board, or snapped into its cell.
-#include <array>
 #include <cstdint>
-#include <utility>
 
-#include "core/save/JsonCodec.h"
+#include "engine/runtime/EnumDescription.h"
 
 namespace tessera::core {
 
@@ -13,14 +11,6 @@ enum class PuzzleItemStateCondition : std::int32_t {
     OnScene = 1,
     Placed = 2,
 };
-
-template <>
-struct JsonEnum<PuzzleItemStateCondition> {
-    static constexpr std::array<std::pair<const char*, PuzzleItemStateCondition>, 3> Names{{
-        {"Buffer", PuzzleItemStateCondition::Buffer},
-        {"OnScene", PuzzleItemStateCondition::OnScene},
-        {"Placed", PuzzleItemStateCondition::Placed},
-    }};
-};
+TESSERA_DESCRIBE_ENUM(PuzzleItemStateCondition, Buffer, OnScene, Placed)
 
 }  // namespace tessera::core

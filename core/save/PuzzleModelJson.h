@@ -1,10 +1,9 @@
 #pragma once
 // Saved form of the puzzle model types that saved puzzles and design data carry.
-#include <array>
 #include <tuple>
 #include <utility>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 #include "puzzle/model/Difficult.h"
 #include "puzzle/model/PuzzleConnector.h"
 #include "puzzle/model/PuzzleItemTypeKey.h"
@@ -12,24 +11,6 @@
 #include "puzzle/model/PuzzleStructItem.h"
 
 namespace tessera::core {
-
-template <>
-struct JsonEnum<puzzle::Difficult> {
-    static constexpr std::array<std::pair<const char*, puzzle::Difficult>, 3> Names{{
-        {"Easy", puzzle::Difficult::Easy},
-        {"Medium", puzzle::Difficult::Medium},
-        {"Hard", puzzle::Difficult::Hard},
-    }};
-};
-
-template <>
-struct JsonEnum<puzzle::PuzzleConnector> {
-    static constexpr std::array<std::pair<const char*, puzzle::PuzzleConnector>, 3> Names{{
-        {"In", puzzle::PuzzleConnector::In},
-        {"Out", puzzle::PuzzleConnector::Out},
-        {"None", puzzle::PuzzleConnector::None},
-    }};
-};
 
 template <>
 struct JsonRecord<puzzle::PuzzleItemTypeKey> {

@@ -2,7 +2,7 @@
 // Whether the player has rated the game.
 #include <tuple>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 
 namespace tessera::core {
 

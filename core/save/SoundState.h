@@ -2,7 +2,7 @@
 // The saved volumes, each from 0 to 1.
 #include <tuple>
 
-#include "core/save/JsonCodec.h"
+#include "core/save/JsonRecord.h"
 
 namespace tessera::core {
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tessera::core {

@@ -3,7 +3,7 @@
 // copy gets "_Color" = Color. Set on templates; red unless set.
 #include "engine/runtime/Vector.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::core {
 

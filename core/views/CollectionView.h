@@ -13,7 +13,7 @@
 #include "core/views/ViewFill.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/TypeName.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tessera::core {

@@ -2,6 +2,7 @@
 
 #include "core/di/AppKernel.h"
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::core {
 

@@ -9,7 +9,7 @@
 #include "core/di/Inject.h"
 #include "core/di/InjectMembers.h"
 #include "core/views/SceneObjectPool.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/SceneTemplate.h"
 
 namespace tessera::core {

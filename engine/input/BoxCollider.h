@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/input/Collider.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 
@@ -18,9 +18,7 @@ public:
     Bounds WorldBounds() const override;
     std::optional<float> Raycast(const Ray& ray, float maxDistance) const override;
 
-    static void DeclareFields(FieldList<BoxCollider>& fields) {
-        fields.Add("Center", &BoxCollider::Center).Add("Size", &BoxCollider::Size);
-    }
+    static void DeclareFields(FieldList<BoxCollider>& fields);
 
 private:
     Bounds LocalBounds() const { return {Center, Size * 0.5f}; }

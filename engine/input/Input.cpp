@@ -208,7 +208,7 @@ void Input::Update() {
     }
     _processing.clear();
     FinishFrame();
-    if (_backPressed) {
+    if (BackPressed()) {
         EventBackPressed.Invoke();
     }
 }

@@ -56,11 +56,20 @@ public:
     Vector2 PointerPosition() const { return _pointerPosition; }
     // A mouse has been seen (desktop): hovering is meaningful.
     bool MousePresent() const { return _mousePresent; }
-    // Wheel steps this frame, positive to zoom in.
-    float ZoomDelta() const { return _zoomDelta; }
-    // Escape or the back key went down this frame.
-    bool BackPressed() const { return _backPressed; }
+    // Wheel steps this frame, positive to zoom in (none while the input is captured).
+    float ZoomDelta() const { return Captured() ? 0.0f : _zoomDelta; }
+    // Escape or the back key went down this frame (never while the input is captured).
+    bool BackPressed() const { return !Captured() && _backPressed; }
+    // Raised in the input phase when BackPressed() is true.
     Event<> EventBackPressed;
+
+    // Something over the whole screen (an ad) takes the input: while any capture is held, nothing
+    // under it hears the wheel or back, and code that reads touches itself (gestures on the board)
+    // asks Captured() first. Pointer events still go through the event system, where the holder's
+    // full-screen widgets lie on top of everything and take every press.
+    void AddCapture() { ++_captures; }
+    void RemoveCapture() { _captures = _captures > 0 ? _captures - 1 : 0; }
+    bool Captured() const { return _captures > 0; }
 
     // The drawable in pixels (fingers arrive normalised to it).
     int ScreenWidth() const { return _screenWidth; }
@@ -108,6 +117,7 @@ private:
     Vector2 _pointerPosition{0.0f};
     float _zoomDelta = 0.0f;
     bool _backPressed = false;
+    int _captures = 0;
     bool _mousePresent = false;
     bool _mouseFingersSeen = false;
     int _screenWidth = 1280;

@@ -5,6 +5,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -93,7 +94,8 @@ std::optional<float> RayTriangleDistance(const Ray& ray, const Vector3& a, const
     const float determinant = glm::dot(edge1, p);
     // Relative to the sizes involved: a face seen edge-on (a piece's side wall, a face turned
     // away by rounding only) is no hit.
-    const float scale = glm::dot(edge1, edge1) * glm::dot(edge2, edge2) * glm::dot(ray.Direction, ray.Direction);
+    const float scale =
+        glm::dot(edge1, edge1) * glm::dot(edge2, edge2) * glm::dot(ray.Direction, ray.Direction);
     if (determinant * determinant <= 1e-10f * scale) {
         return std::nullopt;  // the ray runs along the triangle's plane
     }

@@ -9,11 +9,13 @@
 #include <cstdint>
 
 #include "engine/render/Rect.h"
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Vector.h"
 
 namespace tessera::engine {
 
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
+TESSERA_DESCRIBE_ENUM(CameraClearFlags, SolidColor, DepthOnly, Nothing)
 
 class Camera {
 public:

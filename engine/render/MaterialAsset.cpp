@@ -1,5 +1,7 @@
 #include "engine/render/MaterialAsset.h"
 
+#include "engine/scene/FieldList.h"
+
 namespace tessera::engine {
 
 void MaterialAsset::DeclareFields(FieldList<MaterialAsset>& fields) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
 

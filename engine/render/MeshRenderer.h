@@ -9,7 +9,7 @@
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/ResourceHandle.h"
 
 namespace tessera::engine {

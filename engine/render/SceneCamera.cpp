@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

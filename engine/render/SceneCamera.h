@@ -7,13 +7,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/EnumNames.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
-
-TESSERA_ENUM_NAMES(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor},
-                   {"DepthOnly", CameraClearFlags::DepthOnly}, {"Nothing", CameraClearFlags::Nothing})
 
 class SceneCamera : public Component {
 public:

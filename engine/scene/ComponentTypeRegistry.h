@@ -7,11 +7,12 @@
 //
 // Templates may name a class by its full name ("tessera::puzzle::PieceView") or, when no other
 // registered class shares it, by its short name ("PieceView"). The class's fields come from its
-// FieldList. Templates resolve their types through the current registry (the newest one), and a
-// parsed template points into it: make the registry before the resource cache that holds them.
+// FieldList (Register<T> reads it, so the file that registers T includes FieldList.h). Templates
+// resolve their types through the current registry (the newest one), and a parsed template points
+// into it: make the registry before the resource cache that holds them.
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@
 
 #include "engine/runtime/TypeName.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 

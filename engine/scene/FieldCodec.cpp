@@ -40,38 +40,30 @@ SceneObject& ResolveReference(const std::string& path, const BindContext& contex
 }
 
 float ReadFloat(const nlohmann::json& value, const BindContext& context) {
-    if (!value.is_number()) {
+    const auto read = JsonPrimitiveReader::Float(value);
+    if (!read) {
         context.Fail("expected a number, got " + value.dump());
     }
-    return value.get<float>();
+    return *read;
 }
 
 void ReadFloats(const nlohmann::json& value, const BindContext& context, float* out, int count,
                 const char* names) {
-    if (value.is_array()) {
-        if (static_cast<int>(value.size()) != count) {
-            context.Fail("expected " + std::to_string(count) + " numbers, got " + value.dump());
-        }
-        for (int i = 0; i < count; ++i) {
-            out[i] = ReadFloat(value[static_cast<std::size_t>(i)], context);
-        }
+    const std::string_view allowed(names, static_cast<std::size_t>(count));
+    const auto fault = JsonPrimitiveReader::Components(
+        value, allowed, {.TakesList = true, .RequiresEvery = true, .RefusesUnknown = true},
+        [&](std::size_t i, const nlohmann::json& component) { out[i] = ReadFloat(component, context); });
+    if (!fault) {
         return;
     }
-    if (value.is_object()) {
-        for (const auto& [key, item] : value.items()) {
-            const std::string_view allowed(names, static_cast<std::size_t>(count));
-            if (key.size() != 1 || allowed.find(key[0]) == std::string_view::npos) {
-                context.Fail("unknown component " + Quote(key) + " (expected " + std::string(allowed) + ")");
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            const std::string key(1, names[i]);
-            if (!value.contains(key)) {
-                context.Fail("missing component " + Quote(key) + " in " + value.dump());
-            }
-            out[i] = ReadFloat(value[key], context);
-        }
-        return;
+    switch (fault->What) {
+        case JsonVectorFault::Kind::UnknownComponent:
+            context.Fail("unknown component " + Quote(fault->Component) + " (expected " +
+                         std::string(allowed) + ")");
+        case JsonVectorFault::Kind::MissingComponent:
+            context.Fail("missing component " + Quote(fault->Component) + " in " + value.dump());
+        case JsonVectorFault::Kind::WrongShape:
+            break;
     }
     context.Fail("expected " + std::to_string(count) + " numbers, got " + value.dump());
 }

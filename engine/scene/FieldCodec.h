@@ -2,7 +2,7 @@
 // Reading one field value from JSON. FieldCodec<V>::Read(V&, json, BindContext) exists for every
 // kind a template or configuration may set: bool, integers (range checked), floats, text,
 // Vector2/3/4 and colours ([r, g, b, a], {"r": ...} or "#RRGGBB[AA]"), Vector2Int, Quaternion (Euler
-// degrees [x, y, z]), enumerations by name (EnumNames.h), std::optional and std::vector of any of
+// degrees [x, y, z]), enumerations by name (EnumDescription.h), std::optional and std::vector of any of
 // these, references to objects (SceneObject*, Transform*) and components (T*) of the same template
 // written as paths from its root ("" is the root, "Panel/Slot" a descendant), and resources by path
 // (ResourceHandle<R>). Embedded records with their own field lists come with FieldList.h.
@@ -15,11 +15,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/JsonPrimitiveReader.h"
 #include "engine/runtime/TypeName.h"
 #include "engine/runtime/Vector.h"
 #include "engine/scene/BindContext.h"
-#include "engine/scene/EnumNames.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/SceneObject.h"
 
@@ -44,32 +45,25 @@ std::string Quote(std::string_view text);
 template <>
 struct FieldCodec<bool> {
     static void Read(bool& out, const nlohmann::json& value, const BindContext& context) {
-        if (!value.is_boolean()) {
+        const auto read = JsonPrimitiveReader::Bool(value);
+        if (!read) {
             context.Fail("expected true or false, got " + value.dump());
         }
-        out = value.get<bool>();
+        out = *read;
     }
 };
 
 template <class V>
 requires(std::integral<V> && !std::same_as<V, bool>) struct FieldCodec<V> {
     static void Read(V& out, const nlohmann::json& value, const BindContext& context) {
-        if (!value.is_number_integer()) {
-            context.Fail("expected a whole number, got " + value.dump());
-        }
-        bool fits = false;
-        if (value.is_number_unsigned()) {
-            const auto n = value.get<std::uint64_t>();
-            fits = n <= static_cast<std::uint64_t>(std::numeric_limits<V>::max());
-        } else {
-            const auto n = value.get<std::int64_t>();
-            fits = std::cmp_greater_equal(n, std::numeric_limits<V>::min()) &&
-                   std::cmp_less_equal(n, std::numeric_limits<V>::max());
-        }
-        if (!fits) {
+        const auto read = JsonPrimitiveReader::Integer<V>(value);
+        if (!read && read.Fault() == JsonPrimitiveFault::OutOfRange) {
             context.Fail(value.dump() + " is out of range for " + TypeName<V>());
         }
-        out = value.get<V>();
+        if (!read) {
+            context.Fail("expected a whole number, got " + value.dump());
+        }
+        out = *read;
     }
 };
 
@@ -94,10 +88,11 @@ struct FieldCodec<double> {
 template <>
 struct FieldCodec<std::string> {
     static void Read(std::string& out, const nlohmann::json& value, const BindContext& context) {
-        if (!value.is_string()) {
+        auto read = JsonPrimitiveReader::Text(value);
+        if (!read) {
             context.Fail("expected a text, got " + value.dump());
         }
-        out = value.get<std::string>();
+        out = *read;
     }
 };
 
@@ -146,21 +141,18 @@ struct FieldCodec<Quaternion> {
 template <class E>
 requires std::is_enum_v<E>
 struct FieldCodec<E> {
-    static_assert(HasEnumNames<E>, "An enumeration field needs TESSERA_ENUM_NAMES beside the enumeration");
+    static_assert(DescribedEnum<E>,
+                  "An enumeration field needs TESSERA_DESCRIBE_ENUM beside the enumeration");
     static void Read(E& out, const nlohmann::json& value, const BindContext& context) {
         if (!value.is_string()) {
             context.Fail("expected the name of a " + TypeName<E>() + " value, got " + value.dump());
         }
-        const auto name = value.get<std::string>();
-        std::string known;
-        for (const auto& [valueName, enumValue] : EnumNamesOf(E{})) {
-            if (valueName == name) {
-                out = enumValue;
-                return;
-            }
-            known += (known.empty() ? "" : ", ") + std::string(valueName);
+        const auto& name = value.get_ref<const std::string&>();
+        const auto read = EnumDescription<E>::FromName(name);
+        if (!read) {
+            context.Fail(EnumDescription<E>::UnknownNameMessage(name));
         }
-        context.Fail(detail::Quote(name) + " is not a " + TypeName<E>() + " (one of " + known + ")");
+        out = *read;
     }
 };
 

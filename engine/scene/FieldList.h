@@ -8,6 +8,7 @@
 // list (or misspelt in the template) is caught when the template or asset is loaded, not ignored.
 // A plain record with a field list can be embedded as a field value or loaded as a configuration
 // asset (a JSON document under resources/) through the ResourceCache.
+// Headers that only declare a field list include FieldListFwd.h instead.
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -19,17 +20,10 @@
 #include <vector>
 
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/JsonAsset.h"
 
 namespace tessera::engine {
-
-template <class T>
-class FieldList;
-
-template <class T>
-concept HasFieldList = requires(FieldList<T>& fields) {
-    T::DeclareFields(fields);
-};
 
 template <class T>
 class FieldList {
@@ -145,12 +139,10 @@ requires HasFieldList<T> std::unique_ptr<T> LoadConfig(std::string_view path) {
     return record;
 }
 
-// Records with a field list load as configuration assets unless they bring their own loader.
 template <class R>
-requires(HasFieldList<R> && !HasStaticLoader<R> &&
-         std::default_initializable<R>) struct DefaultResourceLoader<R> {
-    static constexpr bool Available = true;
-    static std::unique_ptr<R> Load(std::string_view path) { return LoadConfig<R>(path); }
-};
+requires(HasFieldList<R> && !HasStaticLoader<R> && std::default_initializable<R>)
+    std::unique_ptr<R> DefaultResourceLoader<R>::Load(std::string_view path) {
+    return LoadConfig<R>(path);
+}
 
 }  // namespace tessera::engine

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/JsonAsset.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ResourceCache.h"
@@ -113,12 +114,13 @@ struct Parser {
         } catch (const KeyNotFoundError& error) {
             throw KeyNotFoundError(context.Describe() + ": " + error.what());
         }
-        data.Fields = json.contains("fields") ? json["fields"] : nlohmann::json::object();
+        data.Fields = std::make_unique<nlohmann::json>(json.contains("fields") ? json["fields"]
+                                                                               : nlohmann::json::object());
         const BindContext fieldContext = context.At(": " + data.Type->ShortName);
-        if (!data.Fields.is_object()) {
-            fieldContext.Fail("expected \"fields\" as an object, got " + data.Fields.dump());
+        if (!data.Fields->is_object()) {
+            fieldContext.Fail("expected \"fields\" as an object, got " + data.Fields->dump());
         }
-        if (auto unknown = data.Type->FirstUnknownField(data.Fields)) {
+        if (auto unknown = data.Type->FirstUnknownField(*data.Fields)) {
             throw KeyNotFoundError(fieldContext.Describe() + ": " + data.Type->Name + " has no field \"" +
                                    *unknown + "\"");
         }
@@ -128,11 +130,16 @@ struct Parser {
         dryRun.DryRun = true;
         dryRun.PathExists = Exists;
         auto scratch = data.Type->Create();
-        data.Type->ReadFields(*scratch, data.Fields, dryRun);
+        data.Type->ReadFields(*scratch, *data.Fields, dryRun);
         return data;
     }
 };
 }  // namespace
+
+SceneTemplate::ComponentData::ComponentData() = default;
+SceneTemplate::ComponentData::ComponentData(ComponentData&&) noexcept = default;
+SceneTemplate::ComponentData& SceneTemplate::ComponentData::operator=(ComponentData&&) noexcept = default;
+SceneTemplate::ComponentData::~ComponentData() = default;
 
 std::unique_ptr<SceneTemplate> SceneTemplate::Parse(std::string path, const nlohmann::json& document) {
     auto parsed = std::unique_ptr<SceneTemplate>(new SceneTemplate());
@@ -221,7 +228,7 @@ SceneObject& SceneTemplate::Instantiate(Transform* parent) const {
     for (const auto& binding : bindings) {
         BindContext at = context;
         at.Where = binding.Where;
-        binding.Data->Type->ReadFields(*binding.Target, binding.Data->Fields, at);
+        binding.Data->Type->ReadFields(*binding.Target, *binding.Data->Fields, at);
     }
 
     Transform& into = parent != nullptr ? *parent : scene.RootTransform();

@@ -10,26 +10,34 @@
 // up in the current ComponentTypeRegistry. Templates are loaded by path through the ResourceCache,
 // parsed once and shared.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/runtime/Vector.h"
 #include "engine/scene/ComponentTypeRegistry.h"
-#include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/ResourceHandle.h"
 
 namespace tessera::engine {
 
+class Scene;
 class SceneObject;
 class Transform;
 
 class SceneTemplate {
 public:
     struct ComponentData {
+        ComponentData();
+        ComponentData(ComponentData&&) noexcept;
+        ComponentData& operator=(ComponentData&&) noexcept;
+        // Out of line, where the JSON type is complete, so that this header needs only its
+        // forward declaration.
+        ~ComponentData();
+
         const ComponentTypeRegistry::Entry* Type = nullptr;
-        nlohmann::json Fields;
+        std::unique_ptr<nlohmann::json> Fields;
     };
     struct Node {
         std::string Name;

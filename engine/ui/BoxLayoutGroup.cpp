@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/FieldList.h"
 namespace tessera::engine {
 
 void BoxLayoutGroup::DeclareFields(FieldList<BoxLayoutGroup>& fields) {
@@ -115,6 +116,14 @@ void BoxLayoutGroup::LayOutCrossAxis(const std::vector<RectTransform*>& children
         const float position = start + (inner - size) * AnchorFraction(_childAlignment)[crossIndex];
         SetChildAlongAxis(*child, cross, position, Controls(cross) ? std::max(0.0f, size) : size);
     }
+}
+
+void VerticalLayoutGroup::DeclareFields(FieldList<VerticalLayoutGroup>& fields) {
+    fields.Include<BoxLayoutGroup>();
+}
+
+void HorizontalLayoutGroup::DeclareFields(FieldList<HorizontalLayoutGroup>& fields) {
+    fields.Include<BoxLayoutGroup>();
 }
 
 }  // namespace tessera::engine

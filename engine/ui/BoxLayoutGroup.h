@@ -50,13 +50,13 @@ private:
 class VerticalLayoutGroup : public BoxLayoutGroup {
 public:
     VerticalLayoutGroup() : BoxLayoutGroup(RectAxis::Vertical) {}
-    static void DeclareFields(FieldList<VerticalLayoutGroup>& fields) { fields.Include<BoxLayoutGroup>(); }
+    static void DeclareFields(FieldList<VerticalLayoutGroup>& fields);
 };
 
 class HorizontalLayoutGroup : public BoxLayoutGroup {
 public:
     HorizontalLayoutGroup() : BoxLayoutGroup(RectAxis::Horizontal) {}
-    static void DeclareFields(FieldList<HorizontalLayoutGroup>& fields) { fields.Include<BoxLayoutGroup>(); }
+    static void DeclareFields(FieldList<HorizontalLayoutGroup>& fields);
 };
 
 }  // namespace tessera::engine

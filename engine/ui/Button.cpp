@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/FieldList.h"
 namespace tessera::engine {
 
 void Button::OnPointerDown(PointerEventData& eventData) {
@@ -26,6 +27,10 @@ void Button::Click() {
     if (Interactable() && IsActiveAndEnabled()) {
         EventClick.Invoke();
     }
+}
+
+void Button::DeclareFields(FieldList<Button>& fields) {
+    fields.Include<Selectable>();
 }
 
 }  // namespace tessera::engine

@@ -18,7 +18,7 @@ public:
     // Raises the click as if the player had clicked (ignored while not interactable).
     void Click();
 
-    static void DeclareFields(FieldList<Button>& fields) { fields.Include<Selectable>(); }
+    static void DeclareFields(FieldList<Button>& fields);
 
 private:
     bool _clickPending = false;

@@ -9,6 +9,7 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"

@@ -11,7 +11,7 @@
 #include "engine/render/IDrawItemSource.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {

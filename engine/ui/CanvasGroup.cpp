@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tessera::engine {
@@ -12,6 +13,10 @@ bool CanvasGroup::ObjectBlocksRaycasts(const SceneObject& object) {
         }
     }
     return true;
+}
+
+void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& fields) {
+    fields.Add("BlocksRaycasts", &CanvasGroup::BlocksRaycasts);
 }
 
 }  // namespace tessera::engine

@@ -3,7 +3,7 @@
 // through everything under it to what lies behind (a piece being dragged over the panel, a
 // decorative overlay).
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 
@@ -16,9 +16,7 @@ public:
     // False when a canvas group at or above the object lets the pointer through.
     static bool ObjectBlocksRaycasts(const SceneObject& object);
 
-    static void DeclareFields(FieldList<CanvasGroup>& fields) {
-        fields.Add("BlocksRaycasts", &CanvasGroup::BlocksRaycasts);
-    }
+    static void DeclareFields(FieldList<CanvasGroup>& fields);
 };
 
 }  // namespace tessera::engine

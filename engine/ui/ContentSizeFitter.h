@@ -2,16 +2,15 @@
 // Sizes its own object to what it needs along the chosen axes (its layout group's preferred
 // size): a scroll view's content grows with the children it holds. Runs in the layout pass
 // before the group on the same object lays the children out.
+#include "engine/runtime/EnumDescription.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/EnumNames.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {
 
 enum class FitMode { Unconstrained, PreferredSize };
-TESSERA_ENUM_NAMES(FitMode, {"Unconstrained", FitMode::Unconstrained},
-                   {"PreferredSize", FitMode::PreferredSize})
+TESSERA_DESCRIBE_ENUM(FitMode, Unconstrained, PreferredSize)
 
 class ContentSizeFitter : public Component {
 public:

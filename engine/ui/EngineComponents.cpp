@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/ui/BoxLayoutGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

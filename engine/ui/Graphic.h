@@ -10,7 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/ResourceHandle.h"
 
 namespace tessera::engine {

@@ -9,7 +9,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 

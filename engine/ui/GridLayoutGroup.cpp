@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
 

@@ -1,14 +1,13 @@
 #pragma once
 // Children in a grid of equal cells, in sibling order, filling rows from the upper left. The
 // number of columns is fixed, or of rows, or (flexible) as many columns as fit the width.
+#include "engine/runtime/EnumDescription.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace tessera::engine {
 
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
-TESSERA_ENUM_NAMES(GridConstraint, {"Flexible", GridConstraint::Flexible},
-                   {"FixedColumnCount", GridConstraint::FixedColumnCount},
-                   {"FixedRowCount", GridConstraint::FixedRowCount})
+TESSERA_DESCRIBE_ENUM(GridConstraint, Flexible, FixedColumnCount, FixedRowCount)
 
 class GridLayoutGroup : public LayoutGroup {
 public:

@@ -3,6 +3,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
 

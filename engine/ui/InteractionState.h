@@ -5,15 +5,13 @@
 // widget cancels the press. The widget reads Visual() to pick its look.
 #include <optional>
 
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Event.h"
-#include "engine/scene/EnumNames.h"
 
 namespace tessera::engine {
 
 enum class InteractionVisual { Normal, Highlighted, Pressed, Disabled };
-TESSERA_ENUM_NAMES(InteractionVisual, {"Normal", InteractionVisual::Normal},
-                   {"Highlighted", InteractionVisual::Highlighted}, {"Pressed", InteractionVisual::Pressed},
-                   {"Disabled", InteractionVisual::Disabled})
+TESSERA_DESCRIBE_ENUM(InteractionVisual, Normal, Highlighted, Pressed, Disabled)
 
 class InteractionState {
 public:

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutElement.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"

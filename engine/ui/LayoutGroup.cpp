@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -113,6 +114,13 @@ float LayoutGroup::PreferredSizeOf(RectTransform& rect, RectAxis axis) {
         }
     }
     return rect.Size()[static_cast<int>(axis)];
+}
+
+void RectOffset::DeclareFields(FieldList<RectOffset>& fields) {
+    fields.Add("Left", &RectOffset::Left)
+        .Add("Right", &RectOffset::Right)
+        .Add("Top", &RectOffset::Top)
+        .Add("Bottom", &RectOffset::Bottom);
 }
 
 }  // namespace tessera::engine

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/ui/ILayoutSource.h"
 #include "engine/ui/IRectTransformListener.h"
 #include "engine/ui/RectTransform.h"
@@ -22,12 +22,7 @@ struct RectOffset {
 
     float Horizontal() const { return Left + Right; }
     float Vertical() const { return Top + Bottom; }
-    static void DeclareFields(FieldList<RectOffset>& fields) {
-        fields.Add("Left", &RectOffset::Left)
-            .Add("Right", &RectOffset::Right)
-            .Add("Top", &RectOffset::Top)
-            .Add("Bottom", &RectOffset::Bottom);
-    }
+    static void DeclareFields(FieldList<RectOffset>& fields);
 };
 
 class LayoutGroup : public Component, public IRectTransformListener, public ILayoutSource {

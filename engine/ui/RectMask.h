@@ -3,7 +3,7 @@
 // reach only what shows inside it. A scroll view's viewport carries one.
 #include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Rect.h"
 #include "engine/runtime/Vector.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace tessera::engine {
 

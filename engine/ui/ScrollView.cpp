@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 

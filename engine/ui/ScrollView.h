@@ -6,16 +6,16 @@
 // A child that takes drags itself (a panel slot) can hand any begin, drag or end event on to
 // the scroll view by calling its handlers: OnBeginDrag, OnDrag, OnEndDrag.
 #include "engine/input/PointerEvents.h"
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {
 
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
-TESSERA_ENUM_NAMES(ScrollMovement, {"Unrestricted", ScrollMovement::Unrestricted},
-                   {"Elastic", ScrollMovement::Elastic}, {"Clamped", ScrollMovement::Clamped})
+TESSERA_DESCRIBE_ENUM(ScrollMovement, Unrestricted, Elastic, Clamped)
 
 class ScrollView : public Component,
                    public IBeginDragHandler,

@@ -3,7 +3,7 @@
 // shows it by tinting its target graphic (normal, highlighted, pressed, disabled colours).
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/ui/InteractionState.h"
 
 namespace tessera::engine {

@@ -3,6 +3,7 @@
 // the value and the handle sits at it. Pressing on the track jumps the value to the pointer;
 // pressing on the handle and dragging moves it by the pointer's movement (it does not jump to
 // the pointer's position under the handle). EventValueChanged reports every change.
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Event.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -10,10 +11,7 @@
 namespace tessera::engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-TESSERA_ENUM_NAMES(SliderDirection, {"LeftToRight", SliderDirection::LeftToRight},
-                   {"RightToLeft", SliderDirection::RightToLeft},
-                   {"BottomToTop", SliderDirection::BottomToTop},
-                   {"TopToBottom", SliderDirection::TopToBottom})
+TESSERA_DESCRIBE_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 class Slider : public Selectable, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:

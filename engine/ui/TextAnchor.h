@@ -1,7 +1,7 @@
 #pragma once
 // Where content sits inside a rectangle: the children of a layout group, the lines of a text.
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Vector.h"
-#include "engine/scene/EnumNames.h"
 
 namespace tessera::engine {
 
@@ -17,11 +17,8 @@ enum class TextAnchor {
     LowerRight,
 };
 
-TESSERA_ENUM_NAMES(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-                   {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                   {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-                   {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-                   {"LowerRight", TextAnchor::LowerRight})
+TESSERA_DESCRIBE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                      LowerLeft, LowerCenter, LowerRight)
 
 // The share of the free space that goes before the content: x from the left (0, 0.5, 1), y from
 // the top (0 for upper, 0.5 for middle, 1 for lower).

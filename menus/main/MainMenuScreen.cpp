@@ -1,5 +1,6 @@
 #include "menus/main/MainMenuScreen.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "platform/analytics/Analytics.h"

@@ -2,7 +2,7 @@
 // A side of a grid cell. Code that visits every side takes them in ascending value order.
 #include <cstdint>
 
-#include "core/utils/EnumUtils.h"
+#include "engine/runtime/EnumDescription.h"
 
 namespace tessera::puzzle {
 

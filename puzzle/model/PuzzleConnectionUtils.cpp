@@ -17,15 +17,7 @@ PuzzleConnector PuzzleConnectionUtils::Flip(PuzzleConnector connector) {
 }
 
 std::string PuzzleConnectionUtils::Name(PuzzleConnector connector) {
-    switch (connector) {
-        case PuzzleConnector::In:
-            return "In";
-        case PuzzleConnector::Out:
-            return "Out";
-        case PuzzleConnector::None:
-            return "None";
-    }
-    return std::to_string(static_cast<std::int32_t>(connector));
+    return engine::EnumDescription<PuzzleConnector>::NameOrNumber(connector);
 }
 
 }  // namespace tessera::puzzle

@@ -2,7 +2,7 @@
 // The connector on one side of a piece: cut inwards, sticking outwards, or a straight border side.
 #include <cstdint>
 
-#include "core/utils/EnumUtils.h"
+#include "engine/runtime/EnumDescription.h"
 
 namespace tessera::puzzle {
 

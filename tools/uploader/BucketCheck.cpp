@@ -7,6 +7,9 @@
 #include <set>
 
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Resources.h"
+#include "platform/ads/HouseAdCatalogue.h"
+#include "platform/ads/HouseAdsSettings.h"
 #include "tools/uploader/ContentFolder.h"
 #include "tools/uploader/RemoteConfigDocument.h"
 
@@ -94,7 +97,27 @@ std::vector<ExpectedObject> BucketCheck::FromManifest(const fs::path& manifestFi
 }
 
 std::vector<ExpectedObject> BucketCheck::OtherContent() {
-    return {{"music", "music bundle"}, {std::string(RemoteConfigDocument::Key), "remote configuration"}};
+    return {{"music", "music bundle"},
+            {std::string(RemoteConfigDocument::Key), "remote configuration"},
+            {platform::HouseAdsSettings::DefaultKey, "house ads"}};
+}
+
+std::vector<ExpectedObject> BucketCheck::FromHouseAds(const std::filesystem::path& houseAdsFile) {
+    const auto text = engine::ReadFile(houseAdsFile);
+    if (!text) {
+        throw engine::Error(houseAdsFile.string() + " can't be read");
+    }
+    platform::HouseAdCatalogue catalogue;
+    try {
+        catalogue = platform::HouseAdCatalogue::Parse(*text);
+    } catch (const engine::Error& error) {
+        throw engine::Error(houseAdsFile.string() + ": " + error.what());
+    }
+    std::vector<ExpectedObject> expected;
+    for (const auto& creative : catalogue.Creatives) {
+        expected.push_back({creative.Picture, "house ad " + creative.Id});
+    }
+    return expected;
 }
 
 bool BucketCheck::IsPictureKey(const std::string& key) {

@@ -1,7 +1,7 @@
 #pragma once
 // Lists the bucket against what the game will ask of it: every level's picture (Balance/Levels:
-// Category + "/" + Image + ".jpg"), every picture the content manifest builds, the music bundle and
-// the remote configuration. Pictures in the bucket that nothing names are reported as extras.
+// Category + "/" + Image + ".jpg"), every picture the content manifest builds, the music bundle,
+// the remote configuration, the house ads document and the pictures of its creatives. Pictures in the bucket that nothing names are reported as extras.
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -30,8 +30,11 @@ public:
     static std::vector<ExpectedObject> FromLevels(const std::filesystem::path& levelsFile);
     // The content manifest (content/pictures.json): "Categories" of "Category" with "Pictures" of "Image".
     static std::vector<ExpectedObject> FromManifest(const std::filesystem::path& manifestFile);
-    // The music bundle and the remote configuration.
+    // The music bundle, the remote configuration and the house ads document.
     static std::vector<ExpectedObject> OtherContent();
+    // The picture of every creative in the house ads document (content/house-ads.json). Throws
+    // tessera::engine::Error naming the file and the fault when it can't be read.
+    static std::vector<ExpectedObject> FromHouseAds(const std::filesystem::path& houseAdsFile);
 
     BucketCheck(const platform::S3Client& client, std::string bucket, std::string keyPrefix);
 

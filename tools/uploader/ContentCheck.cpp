@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Errors.h"
 #include "engine/audio/MusicBundleReader.h"
+#include "platform/ads/HouseAdCatalogue.h"
 #include "tools/picturetool/JpegCodec.h"
 #include "tools/uploader/RemoteConfigDocument.h"
 
@@ -21,6 +22,10 @@ void ContentCheck::Check(ContentKind kind, const std::vector<std::uint8_t>& byte
         case ContentKind::RemoteConfig:
             RemoteConfigDocument::Validate(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            return;
+        case ContentKind::HouseAds:
+            // Read as the desktop's ads platform reads it.
+            platform::HouseAdCatalogue::Parse(std::string(bytes.begin(), bytes.end()));
             return;
     }
     throw engine::ArgumentOutOfRangeError("kind", std::to_string(static_cast<int>(kind)));

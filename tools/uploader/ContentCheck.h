@@ -1,7 +1,8 @@
 #pragma once
 // Looks at a file before it goes to the bucket, so that a broken picture, bundle or document is
 // refused here rather than found by the game: pictures must decode, the bundle must open with its
-// clips, the remote configuration must name known ad kinds.
+// clips, the remote configuration must name known ad kinds, the house ads document must read as
+// the desktop's ads platform reads it.
 #include <cstdint>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Errors.h"
+#include "platform/ads/HouseAdsSettings.h"
 #include "tools/uploader/RemoteConfigDocument.h"
 
 namespace tessera::tools {
@@ -93,6 +94,12 @@ std::vector<ContentItem> ContentFolder::Collect(const ContentSources& sources,
     }
     items.push_back({sources.KeyPrefix + std::string(RemoteConfigDocument::Key), sources.RemoteConfig,
                      ContentKind::RemoteConfig});
+
+    if (!fs::is_regular_file(sources.HouseAds)) {
+        throw engine::Error("the house ads document " + sources.HouseAds.string() + " is missing");
+    }
+    items.push_back({sources.KeyPrefix + platform::HouseAdsSettings::DefaultKey, sources.HouseAds,
+                     ContentKind::HouseAds});
 
     std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.Key < b.Key; });
     return items;

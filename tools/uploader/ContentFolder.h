@@ -1,7 +1,8 @@
 #pragma once
 // What the uploader puts in the bucket: every level picture built under <content>/pictures as
-// "Category/Image.jpg", the music bundle <content>/music.zip as "music", and the remote
-// configuration document under RemoteConfigDocument::Key, each key after an optional prefix.
+// "Category/Image.jpg", the music bundle <content>/music.zip as "music", the remote
+// configuration document under RemoteConfigDocument::Key and the house ads document under
+// HouseAdsSettings::DefaultKey, each key after an optional prefix.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct ContentSources {
     std::filesystem::path ContentDirectory;  // what scripts/content builds (content-build)
     std::filesystem::path RemoteConfig;      // content/remote-config.json
     std::string KeyPrefix;                   // put before every key ("" for the game's own keys)
+    std::filesystem::path HouseAds;          // content/house-ads.json
 };
 
 class ContentFolder {

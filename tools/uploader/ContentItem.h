@@ -5,7 +5,7 @@
 
 namespace tessera::tools {
 
-enum class ContentKind { Picture, MusicBundle, RemoteConfig };
+enum class ContentKind { Picture, MusicBundle, RemoteConfig, HouseAds };
 
 struct ContentItem {
     std::string Key;

@@ -20,13 +20,17 @@ using namespace tessera;
 
 constexpr const char* Usage =
     "usage:\n"
-    "  uploader upload [--content DIR] [--remote-config FILE] [--bucket NAME] [--prefix KEYPREFIX]\n"
-    "      puts DIR/pictures/<Category>/<Image>.jpg as \"Category/Image.jpg\", DIR/music.zip as \"music\"\n"
-    "      and FILE as \"config/remote-config.json\", skipping objects the bucket holds already\n"
-    "      (defaults: content-build, content/remote-config.json, the StorageBucket setting)\n"
-    "  uploader check [--levels FILE] [--manifest FILE] [--bucket NAME] [--prefix KEYPREFIX]\n"
-    "      lists the bucket against the levels' pictures (FILE: Balance/Levels.json) and the\n"
-    "      content manifest (content/pictures.json); at least one of the two is needed\n"
+    "  uploader upload [--content DIR] [--remote-config FILE] [--house-ads FILE] [--bucket NAME]\n"
+    "                  [--prefix KEYPREFIX]\n"
+    "      puts DIR/pictures/<Category>/<Image>.jpg as \"Category/Image.jpg\", DIR/music.zip as \"music\",\n"
+    "      the remote configuration as \"config/remote-config.json\" and the house ads as\n"
+    "      \"config/house-ads.json\", skipping objects the bucket holds already (defaults: content-build,\n"
+    "      content/remote-config.json, content/house-ads.json, the StorageBucket setting)\n"
+    "  uploader check [--levels FILE] [--manifest FILE] [--house-ads FILE] [--bucket NAME]\n"
+    "                 [--prefix KEYPREFIX]\n"
+    "      lists the bucket against the levels' pictures (FILE: Balance/Levels.json), the content\n"
+    "      manifest (content/pictures.json) and the house ads' pictures (content/house-ads.json); at\n"
+    "      least one of the first two is needed\n"
     "The storage endpoint and key pair come from the settings (resources/Settings/Build.json,\n"
     "TESSERA_SETTINGS, TESSERA_<KEY> variables).\n";
 
@@ -73,10 +77,12 @@ std::unique_ptr<platform::S3Client> MakeClient() {
 }
 
 int RunUpload(int argc, char** argv, std::ostream& errors) {
-    const auto options = ParseOptions(argc, argv, {"--content", "--remote-config", "--bucket", "--prefix"});
+    const auto options =
+        ParseOptions(argc, argv, {"--content", "--remote-config", "--house-ads", "--bucket", "--prefix"});
     const tools::ContentSources sources{Option(options, "--content", "content-build"),
                                         Option(options, "--remote-config", "content/remote-config.json"),
-                                        Option(options, "--prefix", "")};
+                                        Option(options, "--prefix", ""),
+                                        Option(options, "--house-ads", "content/house-ads.json")};
     std::vector<std::string> skipped;
     const auto items = tools::ContentFolder::Collect(sources, skipped);
     for (const auto& line : skipped) {
@@ -92,7 +98,7 @@ int RunUpload(int argc, char** argv, std::ostream& errors) {
 }
 
 int RunCheck(int argc, char** argv, std::ostream& errors) {
-    const auto options = ParseOptions(argc, argv, {"--levels", "--manifest", "--bucket", "--prefix"});
+    const auto options = ParseOptions(argc, argv, {"--levels", "--manifest", "--house-ads", "--bucket", "--prefix"});
     if (!options.contains("--levels") && !options.contains("--manifest")) {
         throw UsageError("check needs --levels, --manifest or both");
     }
@@ -106,6 +112,10 @@ int RunCheck(int argc, char** argv, std::ostream& errors) {
     }
     if (options.contains("--manifest")) {
         const auto pictures = tools::BucketCheck::FromManifest(options.at("--manifest"));
+        expected.insert(expected.end(), pictures.begin(), pictures.end());
+    }
+    if (options.contains("--house-ads")) {
+        const auto pictures = tools::BucketCheck::FromHouseAds(options.at("--house-ads"));
         expected.insert(expected.end(), pictures.begin(), pictures.end());
     }
     const auto client = MakeClient();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/balance/PuzzleBalance.h"
+#include "core/save/JsonCodec.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
 #include "tests/support/ScratchDirectory.h"

@@ -19,6 +19,7 @@
 #include "core/views/SceneObjectManager.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"

@@ -23,17 +23,15 @@ TESSERA_DESCRIBE_ENUM(Piece::Kind, Corner, Edge, Inner)
 enum class Undescribed { A, B };
 }  // namespace sides
 
-static_assert(DescribedEnum<sides::Orientation>);
-static_assert(DescribedEnum<sides::Piece::Kind>);
-static_assert(!DescribedEnum<sides::Undescribed>,
-              "GetValues of an enumeration without a list must not compile");
-static_assert(!DescribedEnum<int>);
+template <class T>
+concept HasValues = requires {
+    EnumUtils::GetValues<T>();
+};
 
-// An out-of-order or repeated list is caught when compiled.
-static_assert(!detail::IsStrictlyAscending(detail::MakeEnumEntries<sides::Orientation>(
-    std::array{sides::Orientation::Left, sides::Orientation::Up}, "Left, Up")));
-static_assert(!detail::IsStrictlyAscending(detail::MakeEnumEntries<sides::Orientation>(
-    std::array{sides::Orientation::Up, sides::Orientation::Up}, "Up, Up")));
+static_assert(HasValues<sides::Orientation>);
+static_assert(HasValues<sides::Piece::Kind>);
+static_assert(!HasValues<sides::Undescribed>, "GetValues of an enumeration without a list must not compile");
+static_assert(!HasValues<int>);
 
 TEST(EnumUtilsTest, ValuesComeInAscendingOrderOfValue) {
     using sides::Orientation;

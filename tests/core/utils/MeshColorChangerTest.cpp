@@ -8,6 +8,7 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTemplate.h"

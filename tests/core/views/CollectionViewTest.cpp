@@ -7,6 +7,7 @@
 
 #include "core/views/CollectionView.h"
 #include "engine/runtime/Errors.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneTemplate.h"
 #include "tests/core/views/ViewsFixture.h"
 

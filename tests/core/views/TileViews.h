@@ -11,6 +11,7 @@
 #include "core/views/CollectionItemViewModel.h"
 #include "core/views/CollectionView.h"
 #include "core/views/ViewModelBehaviour.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::core::test {
 

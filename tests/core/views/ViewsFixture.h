@@ -13,6 +13,7 @@
 #include "core/views/SceneObjectPool.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EngineComponents.h"

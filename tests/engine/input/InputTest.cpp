@@ -196,4 +196,36 @@ TEST_F(InputTest, EscapeIsBackOnceNotWhileHeld) {
     EXPECT_FALSE(input.BackPressed());
 }
 
+TEST_F(InputTest, ACapturedInputHidesWheelAndBackButKeepsTouches) {
+    int raised = 0;
+    input.EventBackPressed.Add([&] { ++raised; });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+
+    input.AddCapture();
+    input.AddCapture();
+    test.Wheel(1.0f);
+    input.HandleEvent(SystemEvent{key});
+    input.HandleEvent(SystemEvent{MouseFinger(SDL_FINGERDOWN, 0.25f, 0.5f)});
+    input.Update();
+    EXPECT_TRUE(input.Captured());
+    EXPECT_FLOAT_EQ(input.ZoomDelta(), 0.0f);
+    EXPECT_FALSE(input.BackPressed());
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(input.TouchCount(), 1) << "the event system still routes the pointer to the holder";
+
+    input.RemoveCapture();
+    EXPECT_TRUE(input.Captured()) << "one capture is still held";
+    input.RemoveCapture();
+    input.RemoveCapture();  // one too many is harmless
+    test.Wheel(1.0f);
+    input.HandleEvent(SystemEvent{key});
+    input.Update();
+    EXPECT_FALSE(input.Captured());
+    EXPECT_FLOAT_EQ(input.ZoomDelta(), 1.0f);
+    EXPECT_TRUE(input.BackPressed());
+    EXPECT_EQ(raised, 1);
+}
+
 }  // namespace

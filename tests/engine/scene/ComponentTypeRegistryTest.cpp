@@ -3,6 +3,7 @@
 
 #include "engine/runtime/Errors.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine::test {
 

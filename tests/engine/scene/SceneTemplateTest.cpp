@@ -4,6 +4,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,7 @@
 namespace tessera::engine::test {
 
 enum class BoardMode { Grid, Scatter };
-TESSERA_ENUM_NAMES(BoardMode, {"Grid", BoardMode::Grid}, {"Scatter", BoardMode::Scatter})
+TESSERA_DESCRIBE_ENUM(BoardMode, Grid, Scatter)
 
 // An embedded record with its own fields.
 struct BoardSettings {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/utils/EnumUtils.h"
 #include "engine/runtime/Errors.h"
 #include "puzzle/model/Orientation2DUtils.h"
 #include "puzzle/model/PuzzleConnectionUtils.h"

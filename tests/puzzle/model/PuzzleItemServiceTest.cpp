@@ -13,9 +13,10 @@ namespace {
 const PuzzleItemConnectors AllNone{C::None, C::None, C::None, C::None};
 
 std::vector<core::PuzzleItemTypePresetDef> WithNoConnectorPiece(
-    std::vector<core::PuzzleItemTypePresetDef> presets) {
-    presets.insert(presets.begin(), Preset("nnnn", "nnnn", AllNone, 0));
-    return presets;
+    const std::vector<core::PuzzleItemTypePresetDef>& presets) {
+    std::vector<core::PuzzleItemTypePresetDef> withNone{Preset("nnnn", "nnnn", AllNone, 0)};
+    withNone.insert(withNone.end(), presets.begin(), presets.end());
+    return withNone;
 }
 
 TEST(PuzzleItemServiceTest, PresetsExpandIntoTheirRotationsInOrder) {

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 }
 
 SmallContent MakeSmallContent(const fs::path& root, int seed) {
-    SmallContent content{root / "content-build", root / "remote-config.json", {}};
+    SmallContent content{root / "content-build", root / "remote-config.json", root / "house-ads.json", {}};
     int n = seed * 10;
     for (const std::string category : {"Cats", "Old Town"}) {
         for (const std::string image : {"p01", "p02"}) {
@@ -44,6 +44,9 @@ SmallContent MakeSmallContent(const fs::path& root, int seed) {
     MusicBundleWriter::Pack({root / "tracks" / "calm.ogg"}, content.ContentDirectory / "music.zip");
     const std::string config = R"({"AdType": "Interstitial2", "SecondaryAdType": "Reward4"})";
     WriteBytes(content.RemoteConfig, {config.begin(), config.end()});
+    const std::string houseAds = R"({"Creatives": [{"Id": "cats", "Title": "Cats", "Picture": "Cats/p01.jpg"}],
+        "Units": [{"Id": "house-interstitial", "Format": "Interstitial", "Creatives": ["cats"]}]})";
+    WriteBytes(content.HouseAds, {houseAds.begin(), houseAds.end()});
     return content;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A small content folder made at test time, laid out as scripts/content lays out content-build:
-// pictures/<Category>/<Image>.jpg, music.zip, and a remote configuration document beside them.
+// pictures/<Category>/<Image>.jpg, music.zip, and the remote configuration and house ads documents
+// beside them.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@ namespace tessera::tools::test {
 struct SmallContent {
     std::filesystem::path ContentDirectory;
     std::filesystem::path RemoteConfig;
+    std::filesystem::path HouseAds;
     // The picture keys, "Category/Image.jpg", in key order.
     std::vector<std::string> PictureKeys;
 };

@@ -66,7 +66,8 @@ protected:
     ToolRun Upload(const SmallContent& content) {
         return RunTool(TESSERA_UPLOADER,
                        {"upload", "--content", content.ContentDirectory.string(), "--remote-config",
-                        content.RemoteConfig.string(), "--prefix", _prefix});
+                        content.RemoteConfig.string(), "--house-ads", content.HouseAds.string(), "--prefix",
+                        _prefix});
     }
     ToolRun Check(const std::vector<std::string>& sources) {
         std::vector<std::string> arguments{"check", "--prefix", _prefix};
@@ -80,6 +81,7 @@ protected:
         for (const auto& key : content.PictureKeys) {
             keys.push_back(_prefix + key);
         }
+        keys.push_back(_prefix + "config/house-ads.json");
         keys.push_back(_prefix + "config/remote-config.json");
         keys.push_back(_prefix + "music");
         std::sort(keys.begin(), keys.end());
@@ -112,7 +114,7 @@ TEST_F(UploaderStorageTest, FirstRunUploadsEverythingAndASecondRunLeavesEverythi
     const ToolRun first = Upload(content);
     ASSERT_EQ(first.ExitCode, 0) << first.Out << first.Err;
     EXPECT_EQ(Outcomes(first), All("uploaded", keys)) << first.Out;
-    EXPECT_NE(first.Out.find("6 uploaded, 0 unchanged, 0 failed"), std::string::npos) << first.Out;
+    EXPECT_NE(first.Out.find("7 uploaded, 0 unchanged, 0 failed"), std::string::npos) << first.Out;
 
     // The bucket holds the files' bytes exactly, with their digest beside them.
     const auto picture = Client().GetObject(tests::StorageBucket(), _prefix + "Old Town/p02.jpg");
@@ -123,11 +125,13 @@ TEST_F(UploaderStorageTest, FirstRunUploadsEverythingAndASecondRunLeavesEverythi
               std::make_pair(std::string("x-amz-meta-sha256"), tools::ContentDigest::Sha256Hex(local)));
     EXPECT_EQ(Client().GetObject(tests::StorageBucket(), _prefix + "music").Content,
               ReadBytes(content.ContentDirectory / "music.zip"));
+    EXPECT_EQ(Client().GetObject(tests::StorageBucket(), _prefix + "config/house-ads.json").Content,
+              ReadBytes(content.HouseAds));
 
     const ToolRun second = Upload(content);
     ASSERT_EQ(second.ExitCode, 0) << second.Out << second.Err;
     EXPECT_EQ(Outcomes(second), All("unchanged", keys)) << second.Out;
-    EXPECT_NE(second.Out.find("0 uploaded, 6 unchanged, 0 failed"), std::string::npos) << second.Out;
+    EXPECT_NE(second.Out.find("0 uploaded, 7 unchanged, 0 failed"), std::string::npos) << second.Out;
 }
 
 TEST_F(UploaderStorageTest, ChangingOneFileUploadsOnlyThatFile) {
@@ -198,7 +202,7 @@ TEST_F(UploaderStorageTest, BrokenPictureIsRefusedNamedAndKeptOutWhileTheRestGoe
     const ToolRun run = Upload(content);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find(_prefix + "Cats/p01.jpg"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Out.find("5 uploaded, 0 unchanged, 1 failed"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("6 uploaded, 0 unchanged, 1 failed"), std::string::npos) << run.Out;
     EXPECT_FALSE(Client().HeadObject(tests::StorageBucket(), _prefix + "Cats/p01.jpg").has_value());
 }
 
@@ -212,7 +216,7 @@ TEST_F(UploaderStorageTest, PictureDeclaringTooManyPixelsIsRefusedNamedAndTheRes
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find(_prefix + "Cats/p01.jpg"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("declares 60000 x 60000 pixels, more than the limit"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Out.find("5 uploaded, 0 unchanged, 1 failed"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("6 uploaded, 0 unchanged, 1 failed"), std::string::npos) << run.Out;
     EXPECT_FALSE(Client().HeadObject(tests::StorageBucket(), _prefix + "Cats/p01.jpg").has_value());
 }
 
@@ -221,10 +225,11 @@ TEST_F(UploaderStorageTest, UnreachableStorageFailsClearlyWithoutShowingTheSecre
     const ToolRun run =
         RunTool("/usr/bin/env", {"TESSERA_STORAGEENDPOINT=http://127.0.0.1:1", TESSERA_UPLOADER, "upload",
                                  "--content", content.ContentDirectory.string(), "--remote-config",
-                                 content.RemoteConfig.string(), "--prefix", _prefix});
+                                 content.RemoteConfig.string(), "--house-ads", content.HouseAds.string(),
+                                 "--prefix", _prefix});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("ConnectionFailed"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("6 of 6 objects failed"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("7 of 7 objects failed"), std::string::npos) << run.Err;
     const std::string secret = tests::StorageCredentials().SecretKey();
     EXPECT_EQ(run.Out.find(secret), std::string::npos);
     EXPECT_EQ(run.Err.find(secret), std::string::npos);
@@ -242,7 +247,7 @@ TEST_F(UploaderStorageTest, CheckPassesWhenEveryLevelsPictureIsThereAndNamesAMis
 
     const ToolRun passing = Check({"--levels", levels.string()});
     EXPECT_EQ(passing.ExitCode, 0) << passing.Out << passing.Err;
-    EXPECT_NE(passing.Out.find("5 of 5 expected objects present, 0 missing, 1 extra"), std::string::npos)
+    EXPECT_NE(passing.Out.find("6 of 6 expected objects present, 0 missing, 1 extra"), std::string::npos)
         << passing.Out;
     EXPECT_NE(passing.Out.find("extra   " + _prefix + "Old Town/p02.jpg"), std::string::npos) << passing.Out;
 
@@ -270,6 +275,6 @@ TEST_F(UploaderStorageTest, CheckTakesTheManifestAndTheLevelsTogether) {
     EXPECT_NE(run.Out.find("lists no levels yet"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("missing " + _prefix + "Cats/p03.jpg (manifest Cats)"), std::string::npos)
         << run.Out;
-    EXPECT_NE(run.Out.find("6 of 7 expected objects present, 1 missing, 0 extra"), std::string::npos)
+    EXPECT_NE(run.Out.find("7 of 8 expected objects present, 1 missing, 0 extra"), std::string::npos)
         << run.Out;
 }

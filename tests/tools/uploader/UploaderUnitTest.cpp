@@ -1,8 +1,9 @@
 // The uploader's parts that need no server: what it collects, what it refuses, how it reads the
-// level list and the manifest.
+// level list, the manifest and the house ads document.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "content/LevelImageServiceOptions.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Settings.h"
+#include "platform/ads/HouseAdCatalogue.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/tools/content/ToolRun.h"
 #include "tests/tools/uploader/SmallContent.h"
@@ -98,12 +100,14 @@ TEST(ContentFolderTest, CollectsPicturesMusicAndConfigUnderTheirKeysInKeyOrder) 
 
     std::vector<std::string> skipped;
     const auto items =
-        ContentFolder::Collect({content.ContentDirectory, content.RemoteConfig, "staging/"}, skipped);
+        ContentFolder::Collect({content.ContentDirectory, content.RemoteConfig, "staging/", content.HouseAds}, skipped);
     EXPECT_EQ(Keys(items), (std::vector<std::string>{"staging/Cats/p01.jpg", "staging/Cats/p02.jpg",
                                                      "staging/Old Town/p01.jpg", "staging/Old Town/p02.jpg",
+                                                     "staging/config/house-ads.json",
                                                      "staging/config/remote-config.json", "staging/music"}));
-    EXPECT_EQ(items[5].Path, content.ContentDirectory / "music.zip");
-    EXPECT_EQ(items[5].Kind, ContentKind::MusicBundle);
+    EXPECT_EQ(items[4].Kind, ContentKind::HouseAds);
+    EXPECT_EQ(items[6].Path, content.ContentDirectory / "music.zip");
+    EXPECT_EQ(items[6].Kind, ContentKind::MusicBundle);
     ASSERT_EQ(skipped.size(), 2u);
     EXPECT_NE(skipped[0].find("notes.txt"), std::string::npos) << skipped[0];
     EXPECT_NE(skipped[1].find("loose.jpg"), std::string::npos) << skipped[1];
@@ -112,8 +116,12 @@ TEST(ContentFolderTest, CollectsPicturesMusicAndConfigUnderTheirKeysInKeyOrder) 
 TEST(ContentFolderTest, MissingPartsAreNamed) {
     tessera::tests::ScratchDirectory scratch;
     const SmallContent content = MakeSmallContent(scratch.Path());
-    const ContentSources sources{content.ContentDirectory, content.RemoteConfig, ""};
+    const ContentSources sources{content.ContentDirectory, content.RemoteConfig, "", content.HouseAds};
     std::vector<std::string> skipped;
+
+    fs::remove(content.HouseAds);
+    EXPECT_NE(ErrorOf([&] { ContentFolder::Collect(sources, skipped); }).find("house-ads.json is missing"),
+              std::string::npos);
 
     fs::remove(content.RemoteConfig);
     EXPECT_NE(
@@ -176,6 +184,40 @@ TEST(BucketCheckTest, ShippedManifestNamesAtLeastFourCategoriesOfEight) {
     for (const auto& [category, count] : perCategory) {
         EXPECT_GE(count, 8) << category;
     }
+}
+
+TEST(BucketCheckTest, ShippedHouseAdsShowOnlyPicturesTheManifestBuilds) {
+    const fs::path content = fs::path(TESSERA_SOURCE_DIR) / "content";
+    std::set<std::string> built;
+    for (const auto& object : BucketCheck::FromManifest(content / "pictures.json")) {
+        built.insert(object.Key);
+    }
+    const auto pictures = BucketCheck::FromHouseAds(content / "house-ads.json");
+    ASSERT_FALSE(pictures.empty());
+    for (const auto& object : pictures) {
+        EXPECT_TRUE(built.contains(object.Key)) << object.Reason << " shows " << object.Key;
+    }
+    // The two ad units the advertising configuration names.
+    const auto bytes = ReadBytes(content / "house-ads.json");
+    const auto catalogue = tessera::platform::HouseAdCatalogue::Parse(std::string(bytes.begin(), bytes.end()));
+    ASSERT_NE(catalogue.FindUnit("house-interstitial"), nullptr);
+    EXPECT_EQ(catalogue.FindUnit("house-interstitial")->Format, tessera::platform::AdFormat::Interstitial);
+    ASSERT_NE(catalogue.FindUnit("house-rewarded"), nullptr);
+    EXPECT_EQ(catalogue.FindUnit("house-rewarded")->Format, tessera::platform::AdFormat::Rewarded);
+    // Every creative speaks the game's ten languages.
+    for (const auto& creative : catalogue.Creatives) {
+        for (const std::string language : {"en", "ru", "fr", "de", "it", "ja", "pl", "es", "tr", "zh-Hans"}) {
+            EXPECT_TRUE(creative.Title.ByLanguage.contains(language)) << creative.Id << " title, " << language;
+            EXPECT_TRUE(creative.Text.ByLanguage.contains(language)) << creative.Id << " text, " << language;
+        }
+    }
+}
+
+TEST(ContentCheckTest, ABrokenHouseAdsDocumentIsRefusedBeforeItGoes) {
+    const std::string broken = R"({"Creatives": [], "Units": [{"Id": "u", "Format": "Banner", "Creatives": []}]})";
+    const std::string error =
+        ErrorOf([&] { ContentCheck::Check(ContentKind::HouseAds, {broken.begin(), broken.end()}); });
+    EXPECT_NE(error.find("\"Format\" is \"Banner\""), std::string::npos) << error;
 }
 
 TEST(BucketCheckTest, OnlyCategoryAndImageKeysCountAsPictures) {

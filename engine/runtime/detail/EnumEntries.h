@@ -7,13 +7,15 @@
 #include <string_view>
 #include <type_traits>
 
-namespace tessera::core::detail {
+namespace tessera::engine {
 
 template <class T>
 struct EnumEntry {
     T Value;
     std::string_view Name;
 };
+
+namespace detail {
 
 constexpr bool IsNameSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -63,4 +65,5 @@ constexpr bool IsStrictlyAscending(const std::array<EnumEntry<T>, N>& entries) {
     return true;
 }
 
-}  // namespace tessera::core::detail
+}  // namespace detail
+}  // namespace tessera::engine
