@@ -2,7 +2,12 @@
 // The game's application behaviour: the framework's start-up, then the game's services in their
 // fixed order, then the loading screen goes and the main scene comes. Services that the game does
 // not have yet are simply not in the sequence; the order of those that are is fixed.
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "app/App.h"
+#include "content/Disposer.h"
 #include "core/balance/PuzzleBalance.h"
 #include "core/di/Inject.h"
 #include "core/di/InjectMembers.h"
@@ -11,6 +16,8 @@
 #include "core/scenes/SceneManager.h"
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/SceneTemplate.h"
+#include "puzzle/model/Difficult.h"
+#include "puzzle/model/PuzzleModel.h"
 #include "services/SoundPlayer.h"
 
 namespace tessera::engine {
@@ -37,16 +44,29 @@ public:
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
     services::SoundPlayer* GetSoundPlayer() const { return _soundPlayer; }
 
+    // A puzzle to start straight after start-up ("Category/Image"), as the level play screen
+    // would: a saved board of that difficulty is resumed.
+    struct PlayRequest {
+        std::string Level;
+        puzzle::Difficult Difficult = puzzle::Difficult::Easy;
+        std::optional<engine::Vector2Int> Grid;
+    };
+    std::optional<PlayRequest> PlayOnStart;
+
 protected:
     void StartUp() override;
 
 private:
     void BindConnectionNotifyer(core::DiContainer& container);
     void BindSoundPlayer(core::DiContainer& container);
+    void BindStackCameraController(core::DiContainer& container);
+    void StartPlay(core::DiContainer& container, const PlayRequest& request);
     void ShowProgressNotSavedIfNeeded();
 
     core::Inject<core::SceneManager> _sceneManager;
     services::SoundPlayer* _soundPlayer = nullptr;
+    std::unique_ptr<content::Disposer> _uiCameraRegistration;
+    std::unique_ptr<puzzle::PuzzleModel> _playedPuzzle;
 };
 
 }  // namespace tessera::app
