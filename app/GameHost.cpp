@@ -15,9 +15,9 @@
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
-#include "services/ServiceComponents.h"
 #include "puzzle/PuzzleComponents.h"
 #include "puzzle/types/Difficult.h"
+#include "services/ServiceComponents.h"
 
 namespace tessera::app {
 
