@@ -22,6 +22,7 @@
 #include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainScene.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/links/DesktopStoreLinks.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
 #include "puzzle/board/PuzzleScene.h"
@@ -58,6 +59,8 @@ void PuzzleApp::StartUp() {
     container.BindSingle<content::BundleService>();
     container.BindSingle<services::RateService>();
     container.BindStageSingle<services::StoreService>();
+    // The store's links, beside the store: the rate screen opens the game's page through them.
+    container.Bind<platform::IStoreLinks>(std::make_unique<platform::DesktopStoreLinks>(), false);
     container.BindSingle<services::SoundService>();
 
     container.BindSingle<puzzle::PuzzleItemService>();

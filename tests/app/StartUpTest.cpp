@@ -92,7 +92,7 @@ const std::vector<std::string> kStartUpOrder{
     "BindSingle<LocalizationService>", "BindSingle<SceneManager>",
     "Initialize<PuzzleBalance>", "Initialize<LocalizationService>",
     "Bind<ObjectStorageConfigurator>", "BindSingle<BundleService>",
-    "BindSingle<RateService>", "BindStageSingle<StoreService>", "BindSingle<SoundService>",
+    "BindSingle<RateService>", "BindStageSingle<StoreService>", "Bind<IStoreLinks>", "BindSingle<SoundService>",
     "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>", "BindSingle<PuzzleService>",
     "BindSingle<EnergyService>", "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
     "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
