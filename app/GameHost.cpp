@@ -19,6 +19,7 @@
 #include "platform/s3/S3Client.h"
 #include "puzzle/PuzzleComponents.h"
 #include "puzzle/types/Difficult.h"
+#include "services/ServiceComponents.h"
 
 namespace tessera::app {
 
@@ -52,6 +53,7 @@ void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
     // The content library has no template components yet.
     engine::RegisterComponents(types);
     core::RegisterComponents(types);
+    services::RegisterComponents(types);
     puzzle::RegisterComponents(types);
     menus::RegisterComponents(types);
     app::RegisterComponents(types);
@@ -137,6 +139,9 @@ void GameHost::StartBackgroundUploadsAfterFirstFrame() {
 }
 
 GameHost::~GameHost() {
+    // Jobs still running on the workers (a download the sound player started at start-up) use
+    // services that go with the scene: let them end first.
+    _loop.Workers().WaitIdle();
     _scene.Detach();
 }
 

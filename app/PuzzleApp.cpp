@@ -22,6 +22,7 @@
 #include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainScene.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/links/DesktopStoreLinks.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
 #include "puzzle/board/PuzzleScene.h"
@@ -29,6 +30,10 @@
 #include "puzzle/model/PuzzleItemService.h"
 #include "puzzle/model/PuzzleService.h"
 #include "puzzle/model/PuzzleStructGenerator.h"
+#include "services/EnergyService.h"
+#include "services/RateService.h"
+#include "services/SoundService.h"
+#include "services/StoreService.h"
 
 namespace tessera::app {
 
@@ -36,7 +41,8 @@ void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
     fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen)
         .Add("_uiService", &PuzzleApp::_uiService)
         .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint)
-        .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint);
+        .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint)
+        .Add("SoundPlayer", &PuzzleApp::SoundPlayerBlueprint);
 }
 
 void PuzzleApp::StartUp() {
@@ -51,17 +57,27 @@ void PuzzleApp::StartUp() {
         true);
 
     container.BindSingle<content::BundleService>();
+    container.BindSingle<services::RateService>();
+    container.BindStageSingle<services::StoreService>();
+    // The store's links, beside the store: the rate screen opens the game's page through them.
+    container.Bind<platform::IStoreLinks>(std::make_unique<platform::DesktopStoreLinks>(), false);
+    container.BindSingle<services::SoundService>();
 
     container.BindSingle<puzzle::PuzzleItemService>();
     container.BindSingle<puzzle::PuzzleStructGenerator>();
     container.BindSingle<puzzle::PuzzleService>();
+    container.BindSingle<services::EnergyService>();
     container.BindSingle<puzzle::PuzzleSaveService>();
     BindConnectionNotifyer(container);
     container.BindSingle<levels::LevelService>();
     container.BindSingle<content::LevelImageService>();
     container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
+    BindSoundPlayer(container);
 
+    container.Initialize<services::RateService>();
     container.Initialize<puzzle::PuzzleSaveService>();
+    container.Initialize<services::EnergyService>();
+    container.Initialize<services::SoundService>();
     container.Initialize<puzzle::PuzzleItemService>();
     container.Initialize<levels::LevelService>();
     BindStackCameraController(container);
@@ -121,6 +137,18 @@ void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {
             "PuzzleApp: the connection notice's template has no NeedInternetConnectionNotifyer");
     }
     container.Bind<content::INeedInternetConnectionNotifyer>(notifyer, true);
+}
+
+void PuzzleApp::BindSoundPlayer(core::DiContainer& container) {
+    if (!SoundPlayerBlueprint) {
+        throw engine::MissingObjectError("PuzzleApp: the sound player is not set");
+    }
+    engine::SceneObject& holder = SoundPlayerBlueprint->Instantiate(nullptr);
+    _soundPlayer = holder.GetComponent<services::SoundPlayer>();
+    if (_soundPlayer == nullptr) {
+        throw engine::MissingObjectError("PuzzleApp: the sound player's template has no SoundPlayer");
+    }
+    container.Bind<services::SoundPlayer>(_soundPlayer, true);
 }
 
 void PuzzleApp::ShowProgressNotSavedIfNeeded() {

@@ -23,7 +23,8 @@ void MainMenuScreen::DeclareFields(engine::FieldList<MainMenuScreen>& fields) {
         .Add("_retryButton", &MainMenuScreen::_retryButton)
         .Add("_finishObject", &MainMenuScreen::_finishObject)
         .Add("_processObject", &MainMenuScreen::_processObject)
-        .Add("_errorObject", &MainMenuScreen::_errorObject);
+        .Add("_errorObject", &MainMenuScreen::_errorObject)
+        .Add("_playSound", &MainMenuScreen::_playSound);
 }
 
 void MainMenuScreen::SetState(bool error, bool process, bool finish) {
@@ -55,7 +56,9 @@ void MainMenuScreen::Deactivated() {
 
 void MainMenuScreen::OnPlayClick() {
     platform::Analytics::LogEvent("MainMenuPlayClick");
-    // The click sound joins here once the game has its sound player.
+    if (_soundPlayer && _playSound) {
+        _soundPlayer->Play(*_playSound);
+    }
     if (ScreenManager != nullptr) {
         ScreenManager->ShowAtTop<LevelsScreen>();
     }

@@ -23,6 +23,8 @@
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
+#include "services/SoundPlayer.h"
+#include "services/StoreService.h"
 #include "tests/app/StartUpRecorder.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/ScratchDataDirectory.h"
@@ -90,10 +92,14 @@ const std::vector<std::string> kStartUpOrder{
     "BindSingle<LocalizationService>", "BindSingle<SceneManager>",
     "Initialize<PuzzleBalance>", "Initialize<LocalizationService>",
     "Bind<ObjectStorageConfigurator>", "BindSingle<BundleService>",
+    "BindSingle<RateService>", "BindStageSingle<StoreService>", "Bind<IStoreLinks>", "BindSingle<SoundService>",
     "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>", "BindSingle<PuzzleService>",
-    "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
+    "BindSingle<EnergyService>", "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
     "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
-    "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
+    // The sound player fills itself when its template is copied, then is bound (and filled again).
+    "ResolveAll<SoundPlayer>", "Bind<SoundPlayer>",
+    "Initialize<RateService>", "Initialize<PuzzleSaveService>", "Initialize<EnergyService>",
+    "Initialize<SoundService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
     "Bind<StackCameraController>", "BindSingle<PuzzleLauncher>", ".Bind<IPuzzleLauncher>",
     "ResolveAll<PuzzleApp>", "LoadingScreen hidden",
     // The main scene is shown: made from its template, the views inside it filled first.
@@ -185,6 +191,15 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     // The objects start-up makes of its own.
     EXPECT_NE(host.GameScene().Find("SceneObjectManager"), nullptr);
     EXPECT_NE(host.GameScene().Find("SceneObjectPool"), nullptr);
+    engine::SceneObject* store = host.GameScene().Find("StoreService");
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->GetComponent<services::StoreService>(), nullptr);
+    // The sound player is the copy of its template, bound as it is, with both outputs.
+    services::SoundPlayer* player = host.Application()->GetSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(core::AppKernel::Kernel()->Container().Resolve<services::SoundPlayer>(), player);
+    EXPECT_NE(player->MusicSource(), nullptr);
+    EXPECT_NE(player->EffectsSource(), nullptr);
     auto* mainScene = host.Application()->SceneManager()->CurrentSceneBehaviour();
     ASSERT_NE(mainScene, nullptr);
     ASSERT_NE(mainScene->ScreenManager()->CurrentScreen(), nullptr);
@@ -217,6 +232,10 @@ TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
     const auto events = AnalyticsEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenuPlayClick"), 1)
         << ::testing::PrintToString(events);
+    // The click sounds on the effects output.
+    services::SoundPlayer* player = host.Application()->GetSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->EffectsSource()->Clip().Name(), "Sounds/Click");
     // A tap beside the button is not a click.
     touch.Tap({40.0f, 40.0f});
     touch.RunFrames(2);
