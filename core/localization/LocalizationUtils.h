@@ -3,8 +3,10 @@
 // ("uk", "zh", "pt"; case does not matter). Languages close to Russian get Russian, every Chinese
 // gets Simplified Chinese, and anything the game has no texts for gets English.
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "core/balance/LocalizationDef.h"
 #include "core/localization/Language.h"
 
 namespace tessera::core {
@@ -15,6 +17,9 @@ public:
     static Language GetDefault(std::optional<std::string_view> systemLanguage);
     // The device's own language, as the system reports it.
     static Language GetDefault();
+
+    // The text in the language; English for English, Undefine and any value that names no language.
+    static const std::string& TextIn(const LocalizationDef& text, Language language);
 };
 
 }  // namespace tessera::core
