@@ -10,6 +10,8 @@
 #include "core/views/SceneObjectPool.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +19,8 @@
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainScene.h"
+#include "platform/ads/HouseAdOverlay.h"
+#include "platform/ads/HouseAdsPlatform.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
@@ -27,6 +31,8 @@
 #include "services/RateService.h"
 #include "services/SoundService.h"
 #include "services/StoreService.h"
+#include "services/ads/AdService.h"
+#include "services/ads/RemoteConfigService.h"
 
 namespace tessera::app {
 
@@ -35,10 +41,13 @@ void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
         .Add("_uiService", &PuzzleApp::_uiService)
         .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint)
         .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint)
-        .Add("SoundPlayer", &PuzzleApp::SoundPlayerBlueprint);
+        .Add("SoundPlayer", &PuzzleApp::SoundPlayerBlueprint)
+        .Add("_pushNotificationService", &PuzzleApp::PushNotifications)
+        .Add("_adServiceConfig", &PuzzleApp::_adServiceConfig);
 }
 
 void PuzzleApp::StartUp() {
+    ScheduleReminders();
     platform::Analytics::LogEvent("StartLoadingApp");
 
     StartFramework();
@@ -52,6 +61,7 @@ void PuzzleApp::StartUp() {
     container.BindSingle<content::BundleService>();
     container.BindSingle<services::RateService>();
     container.BindStageSingle<services::StoreService>();
+    container.BindStageSingle<services::RemoteConfigService>();
     container.BindSingle<services::SoundService>();
 
     container.BindSingle<puzzle::PuzzleItemService>();
@@ -64,6 +74,7 @@ void PuzzleApp::StartUp() {
     container.BindSingle<content::LevelImageService>();
     container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
     BindSoundPlayer(container);
+    BindAdService(container);
 
     container.Initialize<services::RateService>();
     container.Initialize<puzzle::PuzzleSaveService>();
@@ -82,6 +93,28 @@ void PuzzleApp::StartUp() {
     ShowProgressNotSavedIfNeeded();
 
     platform::Analytics::LogEvent("AppLoaded");
+}
+
+void PuzzleApp::ScheduleReminders() {
+    // Reminders are never worth a game that does not start: Initialize logs its own failures.
+    if (PushNotifications == nullptr) {
+        engine::Log::Error("PuzzleApp: the reminders are not set; none is scheduled");
+        return;
+    }
+    PushNotifications->Initialize();
+}
+
+void PuzzleApp::BindAdService(core::DiContainer& container) {
+    if (!_adServiceConfig) {
+        throw engine::MissingObjectError("PuzzleApp: the advertising configuration is not set");
+    }
+    auto* storage = container.Resolve<platform::ObjectStorageConfigurator>();
+    if (storage == nullptr) {
+        throw engine::MissingObjectError("PuzzleApp: the house ads need the storage access, which is not bound");
+    }
+    platform::HouseAdOverlay& overlay = platform::HouseAdOverlay::Create(engine::Scene::Current(), _uiService.UiCamera());
+    _adsPlatform = std::make_unique<platform::HouseAdsPlatform>(*storage, overlay);
+    container.Bind<services::AdService>(std::make_unique<services::AdService>(*_adServiceConfig, *_adsPlatform), true);
 }
 
 void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {

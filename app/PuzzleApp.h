@@ -2,6 +2,8 @@
 // The game's application behaviour: the framework's start-up, then the game's services in their
 // fixed order, then the loading screen goes and the main scene comes. Services that the game does
 // not have yet are simply not in the sequence; the order of those that are is fixed.
+#include <memory>
+
 #include "app/App.h"
 #include "core/balance/PuzzleBalance.h"
 #include "core/di/Inject.h"
@@ -11,7 +13,11 @@
 #include "core/scenes/SceneManager.h"
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/SceneTemplate.h"
+#include "engine/scene/ResourceHandle.h"
+#include "platform/ads/IAdsPlatform.h"
 #include "services/SoundPlayer.h"
+#include "services/ads/AdServiceConfig.h"
+#include "services/notifications/PushNotificationService.h"
 
 namespace tessera::engine {
 class SceneObject;
@@ -33,6 +39,8 @@ public:
     // The music and effects player, copied into the scene at its start-up step: it fills itself
     // when it is made, so it is made once the services it reads are bound.
     engine::TemplateHandle SoundPlayerBlueprint;
+    // The reminders, an object of the boot scene: scheduled before anything else starts.
+    services::PushNotificationService* PushNotifications = nullptr;
     core::UiService& GetUiService() { return _uiService; }
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
     services::SoundPlayer* GetSoundPlayer() const { return _soundPlayer; }
@@ -44,9 +52,14 @@ private:
     void BindConnectionNotifyer(core::DiContainer& container);
     void BindSoundPlayer(core::DiContainer& container);
     void ShowProgressNotSavedIfNeeded();
+    void ScheduleReminders();
+    void BindAdService(core::DiContainer& container);
 
     core::Inject<core::SceneManager> _sceneManager;
     services::SoundPlayer* _soundPlayer = nullptr;
+    engine::ResourceHandle<services::AdServiceConfig> _adServiceConfig;
+    // The desktop's house ads, shown by an overlay above every screen; lives as long as the game.
+    std::unique_ptr<platform::IAdsPlatform> _adsPlatform;
 };
 
 }  // namespace tessera::app
