@@ -50,7 +50,7 @@ TEST(HouseAdsOfflineTest, LoadsFailAndAreRetriedAtAGrowingPauseWhileTheStorageIs
     // A port nothing listens on: the connection is refused at once, as with the local server stopped.
     const auto savedEndpoint = engine::Settings::Get("StorageEndpoint");
     engine::Settings::Set("StorageEndpoint", "http://127.0.0.1:9");
-    platform::RemoteConfig::SetPlatform(std::make_unique<testing::FakeRemoteConfig>());
+    platform::RemoteConfig::SetPlatform(std::make_unique<services::testing::FakeRemoteConfig>());
 
     std::atomic<int> gets{0};
     {
@@ -75,8 +75,8 @@ TEST(HouseAdsOfflineTest, LoadsFailAndAreRetriedAtAGrowingPauseWhileTheStorageIs
             tests::RunUntilComplete(loop, service.Starting(), limit);
             tests::RunGameSeconds(loop, 30.0, limit);
 
-            // Each controller's document request at about 0, 1, 3, 7 and 15 s (the picture is never
-            // reached); an immediate retry would have made one every few frames, about a thousand.
+            // The two controllers' loads share the document request: at about 0, 1, 3, 7 and 15 s
+            // (the picture is never reached). An immediate retry would have asked every few frames.
             const int requests = gets.load();
             std::printf("house ad requests over 30 s offline: %d\n", requests);
             EXPECT_GE(requests, 4);
