@@ -3,6 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/runtime/EnumDescription.h"
+#include "puzzle/model/Difficult.h"
+
 namespace tessera::app {
 
 namespace {
@@ -30,6 +33,10 @@ std::string CommandLine::Usage() {
            "  --size WxH           window size (default 1280x720)\n"
            "  --seed N             seed the random generator (repeatable runs)\n"
            "  --debug-overlay      show frame time, draw calls and touches (F3 toggles)\n"
+           "  --play CAT/IMAGE     start straight into that level's puzzle (resuming its save)\n"
+           "  --difficulty D       the puzzle's difficulty for --play: Easy (default), Medium, Hard\n"
+           "  --grid CxR           the --play puzzle's grid instead of the level's (up to 100x100),\n"
+           "                       saved apart from the level's own puzzle\n"
            "Environment: TESSERA_HEADLESS=1, TESSERA_DATA_DIR, TESSERA_SETTINGS, TESSERA_RESOURCES.\n";
 }
 
@@ -64,6 +71,29 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             result.FixedStep = ParseNumber<float>(arg, value());
             if (!(*result.FixedStep > 0.0f)) {
                 throw std::invalid_argument("--fixed-step must be above 0");
+            }
+        } else if (arg == "--play") {
+            result.Play = value();
+            if (result.Play->find('/') == std::string::npos) {
+                throw std::invalid_argument("--play needs CATEGORY/IMAGE, not '" + *result.Play + "'");
+            }
+        } else if (arg == "--grid") {
+            const std::string grid = value();
+            const auto x = grid.find('x');
+            if (x == std::string::npos) {
+                throw std::invalid_argument("--grid needs COLUMNSxROWS, not '" + grid + "'");
+            }
+            const int columns = ParseNumber<int>(arg, grid.substr(0, x));
+            const int rows = ParseNumber<int>(arg, grid.substr(x + 1));
+            if (columns < 1 || rows < 1 || columns > 100 || rows > 100) {
+                throw std::invalid_argument("--grid must be between 1x1 and 100x100, not '" + grid + "'");
+            }
+            result.Grid = std::make_pair(columns, rows);
+        } else if (arg == "--difficulty") {
+            result.Difficulty = value();
+            if (result.Difficulty != "Easy" && result.Difficulty != "Medium" && result.Difficulty != "Hard") {
+                throw std::invalid_argument("--difficulty is Easy, Medium or Hard, not '" +
+                                            result.Difficulty + "'");
             }
         } else if (arg == "--seed") {
             result.Seed = ParseNumber<unsigned long long>(arg, value());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessera::app {
@@ -17,6 +18,11 @@ struct CommandLine {
     std::optional<long long> Frames;
     std::optional<float> FixedStep;
     std::optional<unsigned long long> Seed;
+    // --play CATEGORY/IMAGE [--difficulty Easy|Medium|Hard]: straight into that puzzle.
+    std::optional<std::string> Play;
+    std::string Difficulty = "Easy";
+    // --grid COLUMNSxROWS: the puzzle's grid instead of the level's (1..100 each).
+    std::optional<std::pair<int, int>> Grid;
     int Width = 1280;
     int Height = 720;
 

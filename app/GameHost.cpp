@@ -5,6 +5,7 @@
 #include "core/CoreComponents.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -14,19 +15,27 @@
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
+#include "puzzle/PuzzleComponents.h"
+#include "puzzle/model/Difficult.h"
 #include "services/ServiceComponents.h"
 
 namespace tessera::app {
 
 namespace {
 constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
+
+// The command line checked the name already.
+puzzle::Difficult DifficultyOf(const std::string& name) {
+    return engine::EnumDescription<puzzle::Difficult>::FromName(name).value_or(puzzle::Difficult::Easy);
+}
 }  // namespace
 
 void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
-    // The puzzle and content libraries have no template components yet.
+    // The content library has no template components yet.
     engine::RegisterComponents(types);
     core::RegisterComponents(types);
     services::RegisterComponents(types);
+    puzzle::RegisterComponents(types);
     menus::RegisterComponents(types);
     app::RegisterComponents(types);
 }
@@ -104,6 +113,13 @@ void GameHost::Boot() {
                                          " has no App object with a PuzzleApp");
     }
     _app = appObject->GetComponent<PuzzleApp>();
+    if (_options.Play) {
+        _app->PlayOnStart =
+            PuzzleApp::PlayRequest{*_options.Play, DifficultyOf(_options.Difficulty), std::nullopt};
+        if (_options.Grid) {
+            _app->PlayOnStart->Grid = engine::Vector2Int(_options.Grid->first, _options.Grid->second);
+        }
+    }
     appObject->SetActive(true);
 }
 

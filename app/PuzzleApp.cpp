@@ -9,12 +9,14 @@
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "levels/CategoryModel.h"
 #include "levels/LevelService.h"
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/ProgressNotSavedNotice.h"
@@ -24,6 +26,8 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
+#include "puzzle/board/PuzzleScene.h"
+#include "puzzle/board/StackCameraController.h"
 #include "puzzle/model/PuzzleItemService.h"
 #include "puzzle/model/PuzzleService.h"
 #include "puzzle/model/PuzzleStructGenerator.h"
@@ -82,6 +86,7 @@ void PuzzleApp::StartUp() {
     container.Initialize<services::SoundService>();
     container.Initialize<puzzle::PuzzleItemService>();
     container.Initialize<levels::LevelService>();
+    BindStackCameraController(container);
 
     container.ResolveAll(*this);
 
@@ -93,6 +98,36 @@ void PuzzleApp::StartUp() {
     ShowProgressNotSavedIfNeeded();
 
     platform::Analytics::LogEvent("AppLoaded");
+    if (PlayOnStart) {
+        StartPlay(container, *PlayOnStart);
+    }
+}
+
+void PuzzleApp::BindStackCameraController(core::DiContainer& container) {
+    auto stack = std::make_unique<puzzle::StackCameraController>();
+    if (_uiService.UiCamera() != nullptr) {
+        _uiCameraRegistration = stack->Registrate(_uiService.UiCamera()->Camera(), 100);
+    }
+    container.Bind<puzzle::StackCameraController>(std::move(stack), true);
+}
+
+void PuzzleApp::StartPlay(core::DiContainer& container, const PlayRequest& request) {
+    levels::LevelModel* found = nullptr;
+    for (levels::CategoryModel* category : container.Resolve<levels::LevelService>()->CategoryModels()) {
+        for (levels::LevelModel* level : category->Levels) {
+            if (level->Def().Category + "/" + level->Def().Image == request.Level) {
+                found = level;
+            }
+        }
+    }
+    if (found == nullptr) {
+        engine::Log::Error("--play: no level " + request.Level + " in the design data; the menu stays");
+        return;
+    }
+    _playedPuzzle = request.Grid
+                        ? std::make_unique<puzzle::PuzzleModel>(*found, request.Difficult, *request.Grid)
+                        : std::make_unique<puzzle::PuzzleModel>(*found, request.Difficult);
+    _sceneManager->Get<puzzle::PuzzleScene>().Show(*_playedPuzzle).Detach();
 }
 
 void PuzzleApp::ScheduleReminders() {

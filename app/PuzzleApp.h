@@ -3,8 +3,11 @@
 // fixed order, then the loading screen goes and the main scene comes. Services that the game does
 // not have yet are simply not in the sequence; the order of those that are is fixed.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/App.h"
+#include "content/Disposer.h"
 #include "core/balance/PuzzleBalance.h"
 #include "core/di/Inject.h"
 #include "core/di/InjectMembers.h"
@@ -15,6 +18,8 @@
 #include "engine/scene/SceneTemplate.h"
 #include "engine/scene/ResourceHandle.h"
 #include "platform/ads/IAdsPlatform.h"
+#include "puzzle/model/Difficult.h"
+#include "puzzle/model/PuzzleModel.h"
 #include "services/SoundPlayer.h"
 #include "services/ads/AdServiceConfig.h"
 #include "services/notifications/PushNotificationService.h"
@@ -45,12 +50,23 @@ public:
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
     services::SoundPlayer* GetSoundPlayer() const { return _soundPlayer; }
 
+    // A puzzle to start straight after start-up ("Category/Image"), as the level play screen
+    // would: a saved board of that difficulty is resumed.
+    struct PlayRequest {
+        std::string Level;
+        puzzle::Difficult Difficult = puzzle::Difficult::Easy;
+        std::optional<engine::Vector2Int> Grid;
+    };
+    std::optional<PlayRequest> PlayOnStart;
+
 protected:
     void StartUp() override;
 
 private:
     void BindConnectionNotifyer(core::DiContainer& container);
     void BindSoundPlayer(core::DiContainer& container);
+    void BindStackCameraController(core::DiContainer& container);
+    void StartPlay(core::DiContainer& container, const PlayRequest& request);
     void ShowProgressNotSavedIfNeeded();
     void ScheduleReminders();
     void BindAdService(core::DiContainer& container);
@@ -60,6 +76,8 @@ private:
     engine::ResourceHandle<services::AdServiceConfig> _adServiceConfig;
     // The desktop's house ads, shown by an overlay above every screen; lives as long as the game.
     std::unique_ptr<platform::IAdsPlatform> _adsPlatform;
+    std::unique_ptr<content::Disposer> _uiCameraRegistration;
+    std::unique_ptr<puzzle::PuzzleModel> _playedPuzzle;
 };
 
 }  // namespace tessera::app

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
+#include "engine/scene/FieldList.h"
 #include "services/detail/FillFromKernel.h"
 
 namespace tessera::services {

@@ -1,6 +1,7 @@
 #include "services/ServiceComponents.h"
 
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "services/GirlSound.h"
 #include "services/SoundPlayer.h"
 #include "services/notifications/PushNotificationService.h"

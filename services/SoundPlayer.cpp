@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
 #include "services/detail/FillFromKernel.h"
 

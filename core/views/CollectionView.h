@@ -54,8 +54,14 @@ public:
                                              _sceneObjectProvider.Blueprint().Path() + " has no " +
                                              engine::TypeName<TViewModel>() + " on its root");
         }
-        FillAndInitialize(KernelContainer("CollectionView::Add()"), *view);
-        view->SetModel(model);
+        try {
+            FillAndInitialize(KernelContainer("CollectionView::Add()"), *view);
+            view->SetModel(model);
+        } catch (...) {
+            // A view that could not be bound is not listed; it goes back to the pool at once.
+            _sceneObjectProvider.Free(object);
+            throw;
+        }
         if (OnCreate) {
             OnCreate(view);
         }

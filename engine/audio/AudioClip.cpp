@@ -17,6 +17,7 @@ namespace tessera::engine {
 
 namespace {
 const std::vector<std::string> kExtensions{".ogg", ".wav"};
+constexpr std::size_t kShortestSound = 44;
 
 std::shared_ptr<detail::MixerSession> CurrentSession(const char* caller) {
     if (!AudioDevice::HasCurrent()) {
@@ -32,6 +33,11 @@ std::shared_ptr<detail::MixerSession> CurrentSession(const char* caller) {
 SDL_RWops* ReadOnlyMemory(const std::vector<unsigned char>& bytes, const std::string& name) {
     if (bytes.empty()) {
         throw Error("Can't decode audio clip \"" + name + "\": it is empty");
+    }
+    // Shorter than a WAV header, so no sound; the mixer leaks a little on some such scraps.
+    if (bytes.size() < kShortestSound) {
+        throw Error("Can't decode audio clip \"" + name + "\": " + std::to_string(bytes.size()) +
+                    " bytes are too few to be a sound");
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         throw Error("Can't decode audio clip \"" + name + "\": it is too large");

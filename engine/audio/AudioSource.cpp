@@ -9,6 +9,7 @@
 #include "engine/audio/detail/AudioClipData.h"
 #include "engine/audio/detail/MixerSession.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
 

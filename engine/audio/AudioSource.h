@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/ResourceHandle.h"
 
 namespace tessera::engine {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,29 @@ static_assert(InputEvent::MouseDevice == SDL_MOUSE_TOUCHID,
 
 namespace {
 Input* g_current = nullptr;
+
+// "=" is where "+" sits without shift on most layouts.
+std::optional<InputKey> GameKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return InputKey::ZoomIn;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return InputKey::ZoomOut;
+        case SDLK_LEFT:
+            return InputKey::Left;
+        case SDLK_RIGHT:
+            return InputKey::Right;
+        case SDLK_UP:
+            return InputKey::Up;
+        case SDLK_DOWN:
+            return InputKey::Down;
+        default:
+            return std::nullopt;
+    }
+}
 }  // namespace
 
 Input::Input() : _previous(g_current) {
@@ -131,6 +155,11 @@ void Input::HandleEvent(const SystemEvent& polled) {
             input.Position = MousePixels(event.button.x, event.button.y);
             input.Kind = InputEventKind::PointerMove;
             Enqueue(input);
+            if (event.button.button == SDL_BUTTON_RIGHT || event.button.button == SDL_BUTTON_MIDDLE) {
+                input.Kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PanButtonDown
+                                                               : InputEventKind::PanButtonUp;
+                Enqueue(input);
+            }
             if (event.button.button == SDL_BUTTON_LEFT && !_mouseFingersSeen) {
                 input.Kind =
                     event.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::FingerDown : InputEventKind::FingerUp;
@@ -161,9 +190,17 @@ void Input::HandleEvent(const SystemEvent& polled) {
             Enqueue(input);
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 &&
+        case SDL_KEYUP:
+            if (event.key.repeat != 0) {
+                break;
+            }
+            if (event.type == SDL_KEYDOWN &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                 input.Kind = InputEventKind::Back;
+                Enqueue(input);
+            } else if (auto key = GameKeyOf(event.key.keysym.sym)) {
+                input.Kind = event.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+                input.Key = *key;
                 Enqueue(input);
             }
             break;
@@ -201,6 +238,8 @@ void Input::Update() {
             _queue.push_back(event);
         } else if (event.Kind == InputEventKind::CancelAll) {
             CancelAll();
+            // Their releases may never come either.
+            ReleaseButtonsAndKeys();
         } else if (!Apply(event)) {
             _deferredFingers.emplace_back(event.Device, event.Finger);
             _queue.push_back(event);
@@ -225,7 +264,13 @@ void Input::BeginFrame() {
         slot.Began = false;
     }
     _zoomDelta = 0.0f;
+    _panDelta = Vector2(0.0f);
     _backPressed = false;
+}
+
+void Input::ReleaseButtonsAndKeys() {
+    _panButtons = 0;
+    std::fill(std::begin(_keysHeld), std::end(_keysHeld), false);
 }
 
 void Input::CancelAll() {
@@ -291,8 +336,23 @@ bool Input::Apply(const InputEvent& event) {
             _pointerPosition = event.Position;
             return true;
         case InputEventKind::PointerMove:
+            if (_panButtons > 0 && _mousePresent) {
+                _panDelta += event.Position - _pointerPosition;
+            }
             _pointerPosition = event.Position;
             _mousePresent = true;
+            return true;
+        case InputEventKind::PanButtonDown:
+            ++_panButtons;
+            _pointerPosition = event.Position;
+            _mousePresent = true;
+            return true;
+        case InputEventKind::PanButtonUp:
+            _panButtons = std::max(0, _panButtons - 1);
+            return true;
+        case InputEventKind::KeyDown:
+        case InputEventKind::KeyUp:
+            _keysHeld[static_cast<int>(event.Key)] = event.Kind == InputEventKind::KeyDown;
             return true;
         case InputEventKind::Wheel:
             _zoomDelta += event.Amount;

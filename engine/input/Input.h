@@ -6,7 +6,8 @@
 // event; once such a finger was seen the mouse buttons themselves are ignored, so a press is never
 // counted twice, and where they never come (pushed mouse events, drivers without the hint) the
 // mouse buttons drive the finger directly. Desktop extras sit on top: the wheel as a zoom gesture
-// and Escape (or a phone's back key) as back.
+// and Escape (or a phone's back key) as back, the right or middle button as a pan of the view, and
+// +/- and the arrow keys held down.
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -58,6 +59,13 @@ public:
     bool MousePresent() const { return _mousePresent; }
     // Wheel steps this frame, positive to zoom in (none while the input is captured).
     float ZoomDelta() const { return Captured() ? 0.0f : _zoomDelta; }
+    // The right or middle mouse button is held (it pans the view; it is no finger); never while
+    // the input is captured.
+    bool PanButtonHeld() const { return !Captured() && _panButtons > 0; }
+    // How far the pointer moved this frame while a pan button was held, in pixels.
+    Vector2 PanDelta() const { return Captured() ? Vector2(0.0f) : _panDelta; }
+    // +/- or an arrow key is held (never while the input is captured).
+    bool KeyHeld(InputKey key) const { return !Captured() && _keysHeld[static_cast<int>(key)]; }
     // Escape or the back key went down this frame (never while the input is captured).
     bool BackPressed() const { return !Captured() && _backPressed; }
     // Raised in the input phase when BackPressed() is true.
@@ -95,6 +103,7 @@ private:
 
     void BeginFrame();
     void CancelAll();
+    void ReleaseButtonsAndKeys();
     bool IsDeferred(std::int64_t device, std::int64_t finger) const;
     // False when the event must wait for the next frame (a second change of the same finger).
     bool Apply(const InputEvent& event);
@@ -117,6 +126,9 @@ private:
     Vector2 _pointerPosition{0.0f};
     float _zoomDelta = 0.0f;
     bool _backPressed = false;
+    int _panButtons = 0;
+    Vector2 _panDelta{0.0f};
+    bool _keysHeld[InputKeyCount] = {};
     int _captures = 0;
     bool _mousePresent = false;
     bool _mouseFingersSeen = false;

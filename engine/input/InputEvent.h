@@ -16,7 +16,15 @@ enum class InputEventKind {
     PointerMove,   // the mouse moved, pressed or not
     Wheel,         // Amount: wheel steps, positive away from the user (zoom in)
     Back,
+    PanButtonDown,  // the right or middle mouse button: drags the view, never a finger
+    PanButtonUp,
+    KeyDown,  // Key says which
+    KeyUp,
 };
+
+// The keys the game reads beyond back: zoom and pan of the board on a desktop.
+enum class InputKey { ZoomIn, ZoomOut, Left, Right, Up, Down };
+inline constexpr int InputKeyCount = 6;
 
 struct InputEvent {
     InputEventKind Kind = InputEventKind::FingerDown;
@@ -26,6 +34,7 @@ struct InputEvent {
     std::int64_t Finger = 0;
     Vector2 Position{0.0f};  // screen pixels, origin bottom-left
     float Amount = 0.0f;
+    InputKey Key = InputKey::ZoomIn;
 
     // The mouse's left button, whether it came as SDL's synthetic finger or as mouse buttons.
     static constexpr std::int64_t MouseDevice = -1;

@@ -212,6 +212,54 @@ void TestInput::PressBack() {
     Push(event);
 }
 
+void TestInput::PanButton(bool down) {
+    _panDown = down;
+    if (_route == Route::Direct) {
+        InputEvent event;
+        event.Kind = down ? InputEventKind::PanButtonDown : InputEventKind::PanButtonUp;
+        event.Position = _mouse;
+        _input.Enqueue(event);
+        return;
+    }
+    const float scale = _input.PixelsPerPoint();
+    const auto height = static_cast<float>(_input.ScreenHeight());
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_RIGHT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<int>(std::lround(_mouse.x / scale));
+    event.button.y = static_cast<int>(std::lround((height - _mouse.y) / scale));
+    if (Window* window = _input.AttachedWindow()) {
+        event.button.windowID = window->Id();
+    }
+    Push(event);
+}
+
+void TestInput::Key(InputKey key, bool down) {
+    if (_route == Route::Direct) {
+        InputEvent event;
+        event.Kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+        event.Key = key;
+        _input.Enqueue(event);
+        return;
+    }
+    static constexpr SDL_Keycode Codes[InputKeyCount] = {SDLK_EQUALS, SDLK_MINUS, SDLK_LEFT,
+                                                         SDLK_RIGHT,  SDLK_UP,    SDLK_DOWN};
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = SDL_GetTicks();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = Codes[static_cast<int>(key)];
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    if (Window* window = _input.AttachedWindow()) {
+        event.key.windowID = window->Id();
+    }
+    Push(event);
+}
+
 void TestInput::RunFrame() {
     if (_runFrame) {
         _runFrame();
@@ -247,6 +295,19 @@ void TestInput::Drag(Vector2 from, Vector2 to, int moveFrames, int finger) {
         RunFrame();
     }
     Up(finger, to);
+    RunFrame();
+}
+
+void TestInput::PanDrag(Vector2 from, Vector2 to, int moveFrames) {
+    moveFrames = std::max(1, moveFrames);
+    Hover(from);
+    PanButton(true);
+    RunFrame();
+    for (int i = 1; i <= moveFrames; ++i) {
+        Hover(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(moveFrames)));
+        RunFrame();
+    }
+    PanButton(false);
     RunFrame();
 }
 

@@ -40,6 +40,10 @@ public:
     void Wheel(float steps);
     // Escape goes down and up.
     void PressBack();
+    // The right mouse button (a pan of the view) goes down or up where the mouse is.
+    void PanButton(bool down);
+    // +/- or an arrow key goes down or up.
+    void Key(InputKey key, bool down);
 
     void SetFrameRunner(std::function<void()> runFrame) { _runFrame = std::move(runFrame); }
     void RunFrame();
@@ -49,6 +53,8 @@ public:
     void Tap(Vector2 at, int finger = 0);
     // Down at `from`, `moveFrames` even steps to `to` (at least one), up at `to`.
     void Drag(Vector2 from, Vector2 to, int moveFrames, int finger = 0);
+    // The same with the right mouse button.
+    void PanDrag(Vector2 from, Vector2 to, int moveFrames);
     // The same, waiting a frame after every step instead of running one.
     Task<> TapAsync(Vector2 at, int finger = 0);
     Task<> DragAsync(Vector2 from, Vector2 to, int moveFrames, int finger = 0);
@@ -70,6 +76,7 @@ private:
     std::vector<KnownFinger> _fingers;
     Vector2 _mouse{0.0f};
     bool _mouseDown = false;
+    bool _panDown = false;
 };
 
 }  // namespace tessera::engine

@@ -19,10 +19,17 @@ core::PuzzleSaveKey PuzzleSaveService::KeyOf(const levels::LevelModel& model, Di
 }
 
 core::PuzzleState* PuzzleSaveService::Find(const levels::LevelModel& model, Difficult difficult) const {
+    return Find(KeyOf(model, difficult));
+}
+
+core::PuzzleState* PuzzleSaveService::Find(const PuzzleModel& puzzleModel) const {
+    return Find(core::PuzzleSaveKey{puzzleModel.Difficult, puzzleModel.SaveId()});
+}
+
+core::PuzzleState* PuzzleSaveService::Find(const core::PuzzleSaveKey& key) const {
     if (_puzzleStates == nullptr) {
         return nullptr;
     }
-    const core::PuzzleSaveKey key = KeyOf(model, difficult);
     for (const auto& state : _puzzleStates->Data()) {
         // A record without a key never matches.
         if (state != nullptr && state->Id && *state->Id == key) {
@@ -55,7 +62,7 @@ void PuzzleSaveService::PuzzleComplete(const PuzzleModel& puzzleModel) {
     if (_puzzleStates == nullptr) {
         return;
     }
-    const core::PuzzleSaveKey key = KeyOf(puzzleModel.LevelModel(), puzzleModel.Difficult);
+    const core::PuzzleSaveKey key{puzzleModel.Difficult, puzzleModel.SaveId()};
     auto& list = _puzzleStates->Data();
     std::erase_if(list, [&](const std::unique_ptr<core::PuzzleState>& saved) {
         return saved != nullptr && saved->Id && *saved->Id == key;

@@ -25,6 +25,8 @@ public:
     // PuzzleComplete of the same key.
     core::PuzzleState* Find(const levels::LevelModel& model, Difficult difficult) const;
     bool IsSaved(const levels::LevelModel& model, Difficult difficult) const;
+    // The record the puzzle goes under (its own for a puzzle of a given grid), or null.
+    core::PuzzleState* Find(const PuzzleModel& puzzleModel) const;
     // Drops every record of the state's key, appends the state and writes the whole list.
     void Save(std::unique_ptr<core::PuzzleState> state);
     // Drops the finished puzzle's record and writes the list, so a restart does not offer to
@@ -33,6 +35,7 @@ public:
 
 private:
     static core::PuzzleSaveKey KeyOf(const levels::LevelModel& model, Difficult difficult);
+    core::PuzzleState* Find(const core::PuzzleSaveKey& key) const;
 
     core::Inject<core::PuzzleGameSaveService> _saveService;
     core::ObjectSaveAdapter<core::PuzzleStateList>* _puzzleStates = nullptr;

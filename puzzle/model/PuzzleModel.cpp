@@ -21,13 +21,23 @@ void FillFromKernel(T& object, const char* who) {
 }  // namespace
 
 PuzzleModel::PuzzleModel(levels::LevelModel& levelModel, puzzle::Difficult difficult)
-    : Difficult(difficult), _levelModel(&levelModel) {
+    : PuzzleModel(levelModel, difficult, SizeOf(levelModel.Def(), difficult)) {
+    _grid.reset();
+}
+
+PuzzleModel::PuzzleModel(levels::LevelModel& levelModel, puzzle::Difficult difficult, engine::Vector2Int grid)
+    : Difficult(difficult), _levelModel(&levelModel), _grid(grid) {
     FillFromKernel(*this, "PuzzleModel");
-    const engine::Vector2Int size = SizeOf(levelModel.Def(), difficult);
+    const engine::Vector2Int size = grid;
     if (_structGenerator == nullptr) {
         throw engine::MissingObjectError("PuzzleModel: no PuzzleStructGenerator is registered");
     }
     Struct = _structGenerator->Generate(size);
+}
+
+std::string PuzzleModel::SaveId() const {
+    const std::string& id = _levelModel->Def().Id;
+    return _grid ? id + "@" + std::to_string(_grid->x) + "x" + std::to_string(_grid->y) : id;
 }
 
 engine::Vector2Int PuzzleModel::SizeOf(const core::LevelDef& def, puzzle::Difficult difficult) {

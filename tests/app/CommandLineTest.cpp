@@ -9,7 +9,8 @@ using tessera::app::CommandLine;
 TEST(CommandLineTest, ReadsEveryOption) {
     const CommandLine line =
         CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--frames", "12", "--screenshot", "out.png",
-                            "--fixed-step", "0.02", "--size", "800x600", "--seed", "5"});
+                            "--fixed-step", "0.02", "--size", "800x600", "--seed", "5", "--play",
+                            "Nature/nature_01", "--difficulty", "Hard", "--grid", "100x7"});
     EXPECT_TRUE(line.Headless);
     EXPECT_EQ(line.DataDir->string(), "/tmp/d");
     EXPECT_EQ(*line.Frames, 12);
@@ -18,6 +19,10 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line.Width, 800);
     EXPECT_EQ(line.Height, 600);
     EXPECT_EQ(*line.Seed, 5u);
+    EXPECT_EQ(*line.Play, "Nature/nature_01");
+    EXPECT_EQ(line.Difficulty, "Hard");
+    EXPECT_EQ(*line.Grid, std::make_pair(100, 7));
+    EXPECT_EQ(CommandLine::Parse({}).Difficulty, "Easy");
 }
 
 TEST(CommandLineTest, RefusesBadInputWithAMessage) {
@@ -26,6 +31,12 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
                                                                   {"--frames", "-1"},
                                                                   {"--size", "800"},
                                                                   {"--fixed-step", "0"},
+                                                                  {"--play", "nature_01"},
+                                                                  {"--play"},
+                                                                  {"--difficulty", "hard"},
+                                                                  {"--grid", "101x4"},
+                                                                  {"--grid", "0x4"},
+                                                                  {"--grid", "4"},
                                                                   {"--wat"}}) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
     }

@@ -104,6 +104,7 @@ const std::vector<std::string> kStartUpOrder{
     "Bind<AdService>",
     "Initialize<RateService>", "Initialize<PuzzleSaveService>", "Initialize<EnergyService>",
     "Initialize<SoundService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
+    "Bind<StackCameraController>",
     "ResolveAll<PuzzleApp>", "LoadingScreen hidden",
     // The main scene is shown: made from its template, the views inside it filled first.
     "ResolveAll<ScreenManager>", "ResolveAll<MainMenuScreen>", "ResolveAll<MainScene>",

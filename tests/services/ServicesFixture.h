@@ -67,7 +67,13 @@ public:
             Container().BindSingle<content::BundleService>();
         }
     }
-    ~Launch() { Kernel->Dispose(); }
+    // Downloads still on the workers use the storage service this launch owns: they end first.
+    ~Launch() {
+        if (engine::MainLoop::HasCurrent()) {
+            engine::MainLoop::Current().Workers().WaitIdle();
+        }
+        Kernel->Dispose();
+    }
 
     core::DiContainer& Container() { return Kernel->Container(); }
 

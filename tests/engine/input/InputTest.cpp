@@ -196,6 +196,77 @@ TEST_F(InputTest, EscapeIsBackOnceNotWhileHeld) {
     EXPECT_FALSE(input.BackPressed());
 }
 
+// The right or middle button pans the view: it is no finger, and the pointer's movement while it
+// is held is the frame's pan.
+TEST_F(InputTest, RightOrMiddleButtonPansWithoutAFinger) {
+    for (Uint8 button : {Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
+        SCOPED_TRACE(static_cast<int>(button));
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = button;
+        event.button.x = 100;
+        event.button.y = 100;
+        input.HandleEvent(SystemEvent{event});
+        input.Update();
+        EXPECT_TRUE(input.PanButtonHeld());
+        EXPECT_TRUE(input.Touches().empty());
+
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = 130;
+        motion.motion.y = 90;
+        input.HandleEvent(SystemEvent{motion});
+        motion.motion.x = 140;
+        input.HandleEvent(SystemEvent{motion});
+        input.Update();
+        EXPECT_EQ(input.PanDelta(), Vector2(40.0f, 10.0f)) << "y up on screen";
+        input.Update();
+        EXPECT_EQ(input.PanDelta(), Vector2(0.0f));
+
+        event.type = SDL_MOUSEBUTTONUP;
+        input.HandleEvent(SystemEvent{event});
+        input.Update();
+        EXPECT_FALSE(input.PanButtonHeld());
+    }
+}
+
+TEST_F(InputTest, ZoomAndArrowKeysAreHeldUntilReleasedOrFocusLost) {
+    struct Case {
+        SDL_Keycode Code;
+        InputKey Key;
+    };
+    const Case cases[] = {{SDLK_EQUALS, InputKey::ZoomIn}, {SDLK_KP_PLUS, InputKey::ZoomIn},
+                          {SDLK_MINUS, InputKey::ZoomOut}, {SDLK_LEFT, InputKey::Left},
+                          {SDLK_RIGHT, InputKey::Right},   {SDLK_UP, InputKey::Up},
+                          {SDLK_DOWN, InputKey::Down}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.Code));
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = c.Code;
+        input.HandleEvent(SystemEvent{key});
+        input.Update();
+        EXPECT_TRUE(input.KeyHeld(c.Key));
+        input.Update();
+        EXPECT_TRUE(input.KeyHeld(c.Key)) << "held across frames";
+        key.type = SDL_KEYUP;
+        input.HandleEvent(SystemEvent{key});
+        input.Update();
+        EXPECT_FALSE(input.KeyHeld(c.Key));
+    }
+
+    test.Key(InputKey::Left, true);
+    test.PanButton(true);
+    input.Update();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.HandleEvent(SystemEvent{focus});
+    input.Update();
+    EXPECT_FALSE(input.KeyHeld(InputKey::Left));
+    EXPECT_FALSE(input.PanButtonHeld());
+}
+
 TEST_F(InputTest, ACapturedInputHidesWheelAndBackButKeepsTouches) {
     int raised = 0;
     input.EventBackPressed.Add([&] { ++raised; });

@@ -2,8 +2,8 @@
 
 #include "core/save/PuzzleGameSaveService.h"
 #include "puzzle/board/PuzzleSaveService.h"
-#include "tests/support/ScratchDataDirectory.h"
 #include "tests/puzzle/PuzzleKernelFixture.h"
+#include "tests/support/ScratchDataDirectory.h"
 
 namespace tessera::puzzle::tests {
 namespace {
