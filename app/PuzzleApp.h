@@ -18,7 +18,7 @@
 #include "engine/scene/SceneTemplate.h"
 #include "engine/scene/ResourceHandle.h"
 #include "platform/ads/IAdsPlatform.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 #include "puzzle/model/PuzzleModel.h"
 #include "services/SoundPlayer.h"
 #include "services/ads/AdServiceConfig.h"

@@ -13,7 +13,7 @@
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Task.h"
 #include "platform/ads/IAdsPlatform.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 #include "services/ads/AdServiceConfig.h"
 #include "services/ads/IAdController.h"
 #include "services/ads/InterstitialAdController.h"
