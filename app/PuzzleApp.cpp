@@ -12,8 +12,8 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/CategoryModel.h"
@@ -145,11 +145,14 @@ void PuzzleApp::BindAdService(core::DiContainer& container) {
     }
     auto* storage = container.Resolve<platform::ObjectStorageConfigurator>();
     if (storage == nullptr) {
-        throw engine::MissingObjectError("PuzzleApp: the house ads need the storage access, which is not bound");
+        throw engine::MissingObjectError(
+            "PuzzleApp: the house ads need the storage access, which is not bound");
     }
-    platform::HouseAdOverlay& overlay = platform::HouseAdOverlay::Create(engine::Scene::Current(), _uiService.UiCamera());
+    platform::HouseAdOverlay& overlay =
+        platform::HouseAdOverlay::Create(engine::Scene::Current(), _uiService.UiCamera());
     _adsPlatform = std::make_unique<platform::HouseAdsPlatform>(*storage, overlay);
-    container.Bind<services::AdService>(std::make_unique<services::AdService>(*_adServiceConfig, *_adsPlatform), true);
+    container.Bind<services::AdService>(
+        std::make_unique<services::AdService>(*_adServiceConfig, *_adsPlatform), true);
 }
 
 void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {

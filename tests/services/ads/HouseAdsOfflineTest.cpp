@@ -13,11 +13,11 @@
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "platform/ads/HouseAdsPlatform.h"
+#include "platform/remoteconfig/RemoteConfig.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "services/ads/AdService.h"
 #include "tests/platform/ads/HouseAdFixture.h"
 #include "tests/services/ads/FakeRemoteConfig.h"
-#include "platform/remoteconfig/RemoteConfig.h"
 #include "tests/support/TestLoop.h"
 
 using namespace tessera;
@@ -62,12 +62,15 @@ TEST(HouseAdsOfflineTest, LoadsFailAndAreRetriedAtAGrowingPauseWhileTheStorageIs
             return std::make_unique<CountingClient>(platform::ObjectStorageConfigurator::CreateNew(), gets);
         });
         tests::RecordingPresenter presenter;
-        platform::HouseAdsPlatform ads(storage, presenter, platform::HouseAdsSettings{"tessera-content", "config/house-ads.json"});
+        platform::HouseAdsPlatform ads(
+            storage, presenter, platform::HouseAdsSettings{"tessera-content", "config/house-ads.json"});
         auto kernel = core::AppKernel::Create();
         kernel->Container().BindStageSingle<RemoteConfigService>();
         engine::LogCapture log;
         {
-            AdService service({"house-interstitial", "house-rewarded", {{AdType::Interstitial2, 2, AdBlockType::Interstitial}}},
+            AdService service({"house-interstitial",
+                               "house-rewarded",
+                               {{AdType::Interstitial2, 2, AdBlockType::Interstitial}}},
                               ads, 60.0);
             kernel->Container().ResolveAll(service);
             tests::RunLimit limit;
