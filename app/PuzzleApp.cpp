@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/PuzzleLauncher.h"
 #include "content/LevelImageController.h"
 #include "content/LevelImageService.h"
 #include "content/music/BundleService.h"
@@ -87,6 +88,7 @@ void PuzzleApp::StartUp() {
     container.Initialize<puzzle::PuzzleItemService>();
     container.Initialize<levels::LevelService>();
     BindStackCameraController(container);
+    container.BindSingle<PuzzleLauncher>().Bind<menus::IPuzzleLauncher>();
 
     container.ResolveAll(*this);
 

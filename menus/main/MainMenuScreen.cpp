@@ -1,8 +1,11 @@
 #include "menus/main/MainMenuScreen.h"
 
+#include "core/scenes/ScreenManager.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "menus/levels/LevelsScreen.h"
+#include "menus/main/QuitConfirmScreen.h"
 #include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
@@ -56,7 +59,17 @@ void MainMenuScreen::OnPlayClick() {
     if (_soundPlayer && _playSound) {
         _soundPlayer->Play(*_playSound);
     }
-    // The levels screen comes with the menus; until then play reports and clicks.
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowAtTop<LevelsScreen>();
+    }
+}
+
+bool MainMenuScreen::OnBackPressed() {
+    if (ScreenManager == nullptr) {
+        return false;
+    }
+    ScreenManager->ShowOverlay<QuitConfirmScreen>();
+    return true;
 }
 
 }  // namespace tessera::menus

@@ -28,6 +28,8 @@ public:
     void OnPlayClick();
     // Has no effect.
     void Reload() {}
+    // Back asks whether to leave the game.
+    bool OnBackPressed() override;
 
 protected:
     void Activated() override;

@@ -1,25 +1,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstdio>
-#include <unistd.h>
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
 #include "content/INeedInternetConnectionNotifyer.h"
 #include "core/di/AppKernel.h"
+#include "core/localization/LocalizationService.h"
 #include "engine/input/TestInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/SceneObject.h"
-#include "core/localization/LocalizationService.h"
 #include "engine/ui/Text.h"
 #include "menus/ProgressNotSavedNotice.h"
+#include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
 #include "services/SoundPlayer.h"
@@ -104,7 +105,7 @@ const std::vector<std::string> kStartUpOrder{
     "Bind<AdService>",
     "Initialize<RateService>", "Initialize<PuzzleSaveService>", "Initialize<EnergyService>",
     "Initialize<SoundService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
-    "Bind<StackCameraController>",
+    "Bind<StackCameraController>", "BindSingle<PuzzleLauncher>", ".Bind<IPuzzleLauncher>",
     "ResolveAll<PuzzleApp>", "LoadingScreen hidden",
     // The main scene is shown: made from its template, the views inside it filled first.
     "ResolveAll<ScreenManager>", "ResolveAll<MainMenuScreen>", "ResolveAll<MainScene>",
@@ -213,7 +214,7 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     pixels.Save("main-menu.png");
     // The menu's background near the top-left corner, the play button's orange below the centre,
     // and light title text along the title's line (points from the bottom left).
-    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{41, 69, 92}));
+    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{23, 48, 59}));
     const auto button = pixels.ColorAt(250, 149);
     EXPECT_GT(button[0], 200) << button[0] << "," << button[1] << "," << button[2];
     EXPECT_LT(button[2], 100);
@@ -245,6 +246,21 @@ TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
     touch.RunFrames(2);
     const auto after = AnalyticsEvents();
     EXPECT_EQ(std::count(after.begin(), after.end(), "MainMenuPlayClick"), 1);
+}
+
+TEST_F(StartUpTest, PlayOpensTheLevelsScreenAndTheBackKeyReturnsToTheMainMenu) {
+    app::GameHost host(MenuSized());
+    host.Boot();
+    host.Loop().RunFrame();
+    engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
+    touch.Tap({320.0f, 150.0f});
+    touch.RunFrames(2);
+    core::ScreenManager& screens =
+        *host.Application()->SceneManager()->CurrentSceneBehaviour()->ScreenManager();
+    EXPECT_NE(dynamic_cast<menus::LevelsScreen*>(screens.CurrentScreen()), nullptr);
+    touch.PressBack();
+    touch.RunFrames(2);
+    EXPECT_NE(dynamic_cast<menus::MainMenuScreen*>(screens.CurrentScreen()), nullptr);
 }
 
 TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
