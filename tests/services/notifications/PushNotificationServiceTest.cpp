@@ -133,7 +133,7 @@ TEST_F(PushNotificationServiceTest, TextsComeInTheSavedLanguageElseTheSystemsFro
     core::GameSaveService().SetLanguage(core::Language::German);
     const ReminderTexts german = ReminderTexts::Load();
     EXPECT_EQ(german.Language(), core::Language::German);
-    EXPECT_EQ(german.Get("ReminderDay1Title"), "Deine Puzzles warten");
+    EXPECT_EQ(german.Get("ReminderDay1Title"), "Deine Puzzles warten auf dich");
     EXPECT_EQ(german.Get("ReminderDay3Title"), "Wir vermissen dich!");
 
     Data.Store().DeleteKey("Language");
