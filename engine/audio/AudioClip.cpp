@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <climits>
-#include <stdexcept>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/detail/AudioClipData.h"
@@ -19,11 +18,9 @@ namespace {
 const std::vector<std::string> kExtensions{".ogg", ".wav"};
 constexpr std::size_t kShortestSound = 44;
 
-std::shared_ptr<detail::MixerSession> CurrentSession(const char* caller) {
-    if (!AudioDevice::HasCurrent()) {
-        throw std::logic_error(std::string(caller) + ": no audio device exists");
-    }
-    return AudioDevice::Current().Session();
+// None without a device: the clip is then made as on a muted device.
+std::shared_ptr<detail::MixerSession> CurrentSession() {
+    return AudioDevice::HasCurrent() ? AudioDevice::Current().Session() : nullptr;
 }
 
 [[noreturn]] void FailDecode(const std::string& name) {
@@ -72,9 +69,8 @@ AudioClip AudioClip::Load(std::string_view path, AudioClipKind kind) {
 }
 
 AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> bytes, AudioClipKind kind) {
-    auto data = std::make_shared<detail::AudioClipData>(CurrentSession("AudioClip::FromBytes()"),
-                                                        std::move(name), kind);
-    if (data->Session->IsMuted()) {
+    auto data = std::make_shared<detail::AudioClipData>(CurrentSession(), std::move(name), kind);
+    if (data->IsMuted()) {
         data->SilentLength = detail::ReadClipLength(bytes).value_or(0.0);
         return AudioClip(std::move(data));
     }
@@ -131,7 +127,7 @@ double AudioClip::Length() const {
     if (!_data) {
         return 0.0;
     }
-    if (_data->Session->IsMuted()) {
+    if (_data->IsMuted()) {
         return _data->SilentLength;
     }
     if (_data->Music != nullptr) {

@@ -2,8 +2,9 @@
 // A sound the game can play: either a sample decoded whole into memory (effects, short voices) or
 // a stream decoded while it plays from encoded bytes kept in memory (music). Clips come from
 // resources (OGG or WAV, by path without extension) or from bytes, e.g. a downloaded bundle.
-// Copies share one clip. On a muted device a clip keeps only its name and the length its headers
-// give, and plays as silence for that long; its bytes are not decoded, so damage goes unnoticed
+// Copies share one clip. On a muted device (or made when there is no device, as when a tool or a
+// test copies a template) a clip keeps only its name and the length its headers give, and plays
+// as silence for that long; its bytes are not decoded, so damage goes unnoticed
 // there. Templates and configuration assets name clips as resources (ResourceHandle<AudioClip>,
 // loaded once through the ResourceCache).
 #include <memory>

@@ -6,7 +6,7 @@
 #include "core/scenes/ScreenViewModel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/runtime/Event.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/ResourceHandle.h"
 #include "services/SoundPlayer.h"
 

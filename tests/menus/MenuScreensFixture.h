@@ -24,7 +24,6 @@
 #include "core/scenes/SceneManager.h"
 #include "core/views/SceneObjectManager.h"
 #include "core/views/SceneObjectPool.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Resources.h"
@@ -207,8 +206,6 @@ private:
     std::vector<TestCategory> _categories;
     tests::ScratchDataDirectory _data;
     engine::ComponentTypeRegistry _types;
-    // Before the cache: the main menu's click clip is decoded for it and must go first.
-    engine::AudioDevice _audio;
     engine::ResourceCache _cache;
     engine::Scene _scene;
     std::shared_ptr<core::AppKernel> _kernel;

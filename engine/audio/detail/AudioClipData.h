@@ -25,9 +25,11 @@ public:
         }
     }
     AudioClipData(const AudioClipData&) = delete;
+    // Made on a muted device, or with no device at all: nothing was decoded.
+    bool IsMuted() const { return !Session || Session->IsMuted(); }
     AudioClipData& operator=(const AudioClipData&) = delete;
 
-    // Declared first so it is released last.
+    // Declared first so it is released last; none when the clip was made without a device.
     std::shared_ptr<MixerSession> Session;
     std::string Name;
     AudioClipKind Kind;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -120,7 +119,13 @@ TEST(AudioDeviceTest, OneDeviceAtATime) {
     EXPECT_THROW(AudioDevice second, std::logic_error);
 }
 
-TEST(AudioDeviceTest, ClipsNeedADevice) {
+TEST(AudioDeviceTest, ClipsMadeWithoutADeviceAreSilentButKeepTheirLength) {
     ASSERT_FALSE(AudioDevice::HasCurrent());
-    EXPECT_THROW(AudioClip::FromBytes("Sounds/Beep", SineWaveWav(0.1)), std::logic_error);
+    const AudioClip clip = AudioClip::FromBytes("Sounds/Beep", SineWaveWav(0.1));
+    EXPECT_TRUE(clip.IsSilent());
+    EXPECT_NEAR(clip.Length(), 0.1, 1e-3);
+    AudioSource source;
+    EXPECT_TRUE(source.IsMuted());
+    source.Play(clip);
+    EXPECT_TRUE(source.IsPlaying()) << "for its length, by the frame loop's clock";
 }

@@ -11,11 +11,11 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/ComponentTypeRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
-#include "engine/ui/EngineComponents.h"
 #include "tests/engine/audio/SineWave.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -30,7 +30,7 @@ protected:
     AudioSourceComponentTest() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         device.emplace();
-        RegisterComponents(types);
+        types.Register<AudioSource>();
         Resources::SetRoots({root.Path()});
         WriteBytes(root.File("Sounds/Long.wav"), SineWaveWav(5.0));
     }
