@@ -1,7 +1,9 @@
 #pragma once
 // A task that something other than a coroutine completes: a notice handler, a callback of a
 // platform. Whoever holds the source sets the outcome once (a value, an error or a cancellation);
-// later attempts change nothing and say so. Main thread, like every task.
+// later attempts change nothing and say so. A source dropped without an outcome abandons its task,
+// as a coroutine destroyed while suspended does: whatever awaits it can never resume, so those
+// frames are destroyed rather than left behind. Main thread, like every task.
 #include <exception>
 #include <memory>
 #include <utility>
@@ -15,6 +17,15 @@ template <class T = void>
 class TaskCompletionSource {
 public:
     TaskCompletionSource() : _state(std::make_shared<detail::TaskState<T>>()) {}
+    ~TaskCompletionSource() {
+        if (_state && !_state->IsCompleted()) {
+            _state->Abandon();
+        }
+    }
+    TaskCompletionSource(const TaskCompletionSource&) = delete;
+    TaskCompletionSource& operator=(const TaskCompletionSource&) = delete;
+    TaskCompletionSource(TaskCompletionSource&&) noexcept = default;
+    TaskCompletionSource& operator=(TaskCompletionSource&&) = delete;
 
     Task<T> GetTask() const { return Task<T>(_state); }
     bool IsCompleted() const { return _state->IsCompleted(); }
