@@ -25,6 +25,7 @@
 #include "platform/ads/HouseAdOverlay.h"
 #include "platform/ads/HouseAdsPlatform.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/links/DesktopStoreLinks.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
 #include "puzzle/board/PuzzleScene.h"
@@ -66,6 +67,8 @@ void PuzzleApp::StartUp() {
     container.BindSingle<content::BundleService>();
     container.BindSingle<services::RateService>();
     container.BindStageSingle<services::StoreService>();
+    // The store's links, beside the store: the rate screen opens the game's page through them.
+    container.Bind<platform::IStoreLinks>(std::make_unique<platform::DesktopStoreLinks>(), false);
     container.BindStageSingle<services::RemoteConfigService>();
     container.BindSingle<services::SoundService>();
 

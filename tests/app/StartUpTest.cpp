@@ -94,7 +94,7 @@ const std::vector<std::string> kStartUpOrder{
     "BindSingle<LocalizationService>", "BindSingle<SceneManager>",
     "Initialize<PuzzleBalance>", "Initialize<LocalizationService>",
     "Bind<ObjectStorageConfigurator>", "BindSingle<BundleService>",
-    "BindSingle<RateService>", "BindStageSingle<StoreService>",
+    "BindSingle<RateService>", "BindStageSingle<StoreService>", "Bind<IStoreLinks>",
     "BindStageSingle<RemoteConfigService>", "BindSingle<SoundService>",
     "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>", "BindSingle<PuzzleService>",
     "BindSingle<EnergyService>", "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
