@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/MainSceneOpener.h"
+
 #include "content/LevelImageController.h"
 #include "content/LevelImageService.h"
 #include "content/music/BundleService.h"
@@ -66,6 +68,8 @@ void PuzzleApp::StartUp() {
     BindStackCameraController(container);
 
     container.ResolveAll(*this);
+    container.Bind<puzzle::IMainSceneOpener>(
+        std::unique_ptr<puzzle::IMainSceneOpener>(std::make_unique<MainSceneOpener>(*_sceneManager)), true);
 
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(false);
