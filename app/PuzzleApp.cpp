@@ -69,7 +69,7 @@ void PuzzleApp::StartUp() {
 
     container.ResolveAll(*this);
     container.Bind<puzzle::IMainSceneOpener>(
-        std::unique_ptr<puzzle::IMainSceneOpener>(std::make_unique<MainSceneOpener>(*_sceneManager)), true);
+        std::unique_ptr<puzzle::IMainSceneOpener>(std::make_unique<MainSceneOpener>(*_sceneManager)), false);
 
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(false);
