@@ -33,9 +33,6 @@ protected:
         }
         throw std::logic_error("no piece at that cell");
     }
-    Vector3 CellOf(const PuzzleItemViewModel& piece) const {
-        return board->PositionController().GetPuzzleItemPosition(*piece.Model());
-    }
 
     // The piece the event system gives a press at this point to.
     PuzzleItemViewModel* TopPieceAt(Vector2 screen) {
@@ -67,13 +64,6 @@ protected:
         fingers.RunFrame();
     }
 
-    void SaveRecord(PuzzleModel& model, std::vector<PuzzleItemState> states) {
-        auto record = std::make_unique<core::PuzzleState>();
-        record->Id = core::PuzzleSaveKey{model.Difficult, model.LevelModel().Def().Id};
-        record->PuzzleStructItem = model.Struct;
-        record->ItemStates = std::move(states);
-        saves->Save(std::move(record));
-    }
 };
 
 TEST_F(PuzzleSceneTest, NewPuzzleLaysItsPiecesInTheirCellsThenScattersThemIntoThePanel) {
