@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/EnumDescription.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::app {
 

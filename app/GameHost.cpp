@@ -16,7 +16,7 @@
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
 #include "puzzle/PuzzleComponents.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::app {
 

@@ -16,7 +16,7 @@
 #include "core/scenes/SceneManager.h"
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/SceneTemplate.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 #include "puzzle/model/PuzzleModel.h"
 
 namespace tessera::engine {

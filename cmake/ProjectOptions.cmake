@@ -1,8 +1,18 @@
-# Warnings as errors for the project's own code; third-party headers come in as SYSTEM.
+# Warnings for the project's own code; third-party headers come in as SYSTEM. The developer and
+# CI builds (scripts/build) make them errors; a plain build does not, so that another compiler's
+# false positive (g++ 12's -Wrestrict inside libstdc++ at -O3) cannot stop a packager's build.
 add_library(tessera_options INTERFACE)
 target_compile_options(tessera_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  $<$<BOOL:${TESSERA_WARNINGS_AS_ERRORS}>:-Werror>)
+# g++ 12 at -O3 reports overlapping copies inside libstdc++'s own std::string code that cannot
+# happen (a known false positive of that release, at every string concatenation). The Release
+# build leaves that one check out; the other builds keep it, as an error where warnings are errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tessera_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 target_include_directories(tessera_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(tessera_options INTERFACE
   TESSERA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -29,11 +39,14 @@ function(tessera_library_finish name)
   endif()
 endfunction()
 
-# Adds each listed subfolder that has a CMakeLists.txt, so module folders can appear one by one.
+# Adds each listed subfolder. A listed folder without a CMakeLists.txt is a mistake (a typo, a
+# folder moved away), not a module still to come: new folders join the list when they are made.
 function(tessera_add_existing_subdirectories)
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "tessera_add_existing_subdirectories(): ${CMAKE_CURRENT_SOURCE_DIR}/${dir} "
+        "has no CMakeLists.txt; list only folders that exist")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()

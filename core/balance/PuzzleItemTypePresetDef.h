@@ -6,8 +6,8 @@
 
 #include "core/save/JsonRecord.h"
 #include "core/save/PuzzleModelJson.h"
-#include "puzzle/model/PuzzleConnector.h"
-#include "puzzle/model/PuzzleItemConnectors.h"
+#include "puzzle/types/PuzzleConnector.h"
+#include "puzzle/types/PuzzleItemConnectors.h"
 
 namespace tessera::core {
 

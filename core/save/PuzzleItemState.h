@@ -6,7 +6,7 @@
 #include "core/save/PuzzleItemStateCondition.h"
 #include "core/save/PuzzleModelJson.h"
 #include "engine/runtime/Vector.h"
-#include "puzzle/model/PuzzleStructItem.h"
+#include "puzzle/types/PuzzleStructItem.h"
 
 namespace tessera::core {
 

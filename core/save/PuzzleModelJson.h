@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "core/save/JsonRecord.h"
-#include "puzzle/model/Difficult.h"
-#include "puzzle/model/PuzzleConnector.h"
-#include "puzzle/model/PuzzleItemTypeKey.h"
-#include "puzzle/model/PuzzleStruct.h"
-#include "puzzle/model/PuzzleStructItem.h"
+#include "puzzle/types/Difficult.h"
+#include "puzzle/types/PuzzleConnector.h"
+#include "puzzle/types/PuzzleItemTypeKey.h"
+#include "puzzle/types/PuzzleStruct.h"
+#include "puzzle/types/PuzzleStructItem.h"
 
 namespace tessera::core {
 

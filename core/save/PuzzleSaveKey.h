@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "core/save/PuzzleModelJson.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::core {
 

@@ -7,7 +7,7 @@
 #include "core/save/PuzzleItemState.h"
 #include "core/save/PuzzleModelJson.h"
 #include "core/save/PuzzleSaveKey.h"
-#include "puzzle/model/PuzzleStruct.h"
+#include "puzzle/types/PuzzleStruct.h"
 
 namespace tessera::core {
 

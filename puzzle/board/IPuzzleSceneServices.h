@@ -6,7 +6,7 @@
 
 #include "engine/runtime/CancellationToken.h"
 #include "engine/runtime/Task.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 
 namespace tessera::puzzle {
 

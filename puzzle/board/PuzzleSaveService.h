@@ -9,7 +9,7 @@
 #include "core/save/PuzzleGameSaveService.h"
 #include "core/save/PuzzleSaveKey.h"
 #include "levels/LevelModel.h"
-#include "puzzle/model/Difficult.h"
+#include "puzzle/types/Difficult.h"
 #include "puzzle/model/PuzzleModel.h"
 
 namespace tessera::puzzle {

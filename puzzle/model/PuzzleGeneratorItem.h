@@ -1,6 +1,6 @@
 #pragma once
 // The generator's working cell: its connectors and whether they are final. Never stored.
-#include "puzzle/model/PuzzleItemConnectors.h"
+#include "puzzle/types/PuzzleItemConnectors.h"
 
 namespace tessera::puzzle {
 

@@ -6,7 +6,7 @@
 #include "engine/runtime/Vector.h"
 #include "puzzle/model/PuzzleItemService.h"
 #include "puzzle/model/PuzzleItemType.h"
-#include "puzzle/model/PuzzleStructItem.h"
+#include "puzzle/types/PuzzleStructItem.h"
 
 namespace tessera::puzzle {
 

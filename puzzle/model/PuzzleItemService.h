@@ -10,7 +10,7 @@
 #include "core/di/IInitializable.h"
 #include "core/di/InjectMembers.h"
 #include "engine/runtime/Vector.h"
-#include "puzzle/model/PuzzleItemConnectors.h"
+#include "puzzle/types/PuzzleItemConnectors.h"
 #include "puzzle/model/PuzzleItemType.h"
 
 namespace tessera::puzzle {

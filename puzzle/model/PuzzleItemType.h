@@ -6,8 +6,8 @@
 #include "core/balance/PuzzleItemTypePresetDef.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/ResourceHandle.h"
-#include "puzzle/model/PuzzleItemConnectors.h"
-#include "puzzle/model/PuzzleItemTypeKey.h"
+#include "puzzle/types/PuzzleItemConnectors.h"
+#include "puzzle/types/PuzzleItemTypeKey.h"
 
 namespace tessera::puzzle {
 

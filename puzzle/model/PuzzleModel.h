@@ -6,8 +6,8 @@
 
 #include "core/di/InjectMembers.h"
 #include "levels/LevelModel.h"
-#include "puzzle/model/Difficult.h"
-#include "puzzle/model/PuzzleStruct.h"
+#include "puzzle/types/Difficult.h"
+#include "puzzle/types/PuzzleStruct.h"
 #include "puzzle/model/PuzzleStructGenerator.h"
 
 namespace tessera::puzzle {

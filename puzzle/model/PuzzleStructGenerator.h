@@ -8,7 +8,7 @@
 #include "engine/runtime/Vector.h"
 #include "puzzle/model/PuzzleGeneratorItem.h"
 #include "puzzle/model/PuzzleItemService.h"
-#include "puzzle/model/PuzzleStruct.h"
+#include "puzzle/types/PuzzleStruct.h"
 
 namespace tessera::puzzle {
 

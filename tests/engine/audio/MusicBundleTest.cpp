@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -136,8 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The end record of an archive without entries and nothing else.
                       DamagedCase{"NoClips",
                                   [] {
-                                      std::vector<std::uint8_t> bytes = {'P', 'K', 5, 6};
-                                      bytes.resize(22, 0);
+                                      std::vector<std::uint8_t> bytes(22, 0);
+                                      const std::uint8_t signature[] = {'P', 'K', 5, 6};
+                                      std::copy(std::begin(signature), std::end(signature), bytes.begin());
                                       return bytes;
                                   },
                                   "holds no clips"},

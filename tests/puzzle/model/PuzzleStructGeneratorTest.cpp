@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Errors.h"
-#include "puzzle/model/PuzzleConnectionUtils.h"
+#include "puzzle/types/PuzzleConnectionUtils.h"
 #include "tests/puzzle/PuzzleKernelFixture.h"
 
 namespace tessera::puzzle::tests {

@@ -1,4 +1,4 @@
-#include "puzzle/model/PuzzleStructItem.h"
+#include "puzzle/types/PuzzleStructItem.h"
 
 namespace tessera::puzzle {
 

@@ -1,4 +1,4 @@
-#include "puzzle/model/Orientation2DUtils.h"
+#include "puzzle/types/Orientation2DUtils.h"
 
 #include <array>
 #include <string>

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/runtime/Vector.h"
-#include "puzzle/model/PuzzleItemTypeKey.h"
+#include "puzzle/types/PuzzleItemTypeKey.h"
 
 namespace tessera::puzzle {
 

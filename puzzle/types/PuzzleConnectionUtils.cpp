@@ -1,4 +1,4 @@
-#include "puzzle/model/PuzzleConnectionUtils.h"
+#include "puzzle/types/PuzzleConnectionUtils.h"
 
 #include "engine/runtime/Errors.h"
 

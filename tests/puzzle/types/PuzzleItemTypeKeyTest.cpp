@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "puzzle/model/PuzzleItemTypeKey.h"
-#include "puzzle/model/PuzzleStructItem.h"
+#include "puzzle/types/PuzzleItemTypeKey.h"
+#include "puzzle/types/PuzzleStructItem.h"
 
 namespace tessera::puzzle {
 namespace {

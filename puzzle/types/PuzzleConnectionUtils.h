@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "puzzle/model/PuzzleConnector.h"
+#include "puzzle/types/PuzzleConnector.h"
 
 namespace tessera::puzzle {
 

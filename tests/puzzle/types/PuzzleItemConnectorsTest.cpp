@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/utils/EnumUtils.h"
+#include <string>
+#include <vector>
+
+#include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
-#include "puzzle/model/Orientation2DUtils.h"
-#include "puzzle/model/PuzzleConnectionUtils.h"
-#include "puzzle/model/PuzzleItemConnectors.h"
+#include "puzzle/types/Orientation2DUtils.h"
+#include "puzzle/types/PuzzleConnectionUtils.h"
+#include "puzzle/types/PuzzleItemConnectors.h"
 
 using namespace tessera::puzzle;
 using tessera::engine::ArgumentOutOfRangeError;
@@ -84,9 +87,11 @@ TEST(PuzzleItemConnectorsTest, ToStringNamesEverySide) {
 }
 
 TEST(Orientation2DUtilsTest, SidesAreVisitedUpLeftDownRight) {
-    EXPECT_EQ(tessera::core::EnumUtils::GetValues<Orientation2D>(),
-              (std::vector<Orientation2D>{Orientation2D::Up, Orientation2D::Left, Orientation2D::Down,
-                                          Orientation2D::Right}));
-    EXPECT_EQ(tessera::core::EnumUtils::GetNamesValues<PuzzleConnector>(),
-              (std::vector<std::string>{"In", "Out", "None"}));
+    std::vector<Orientation2D> sides;
+    for (const auto& entry : tessera::engine::EnumDescription<Orientation2D>::Entries()) {
+        sides.push_back(entry.Value);
+    }
+    EXPECT_EQ(sides, (std::vector<Orientation2D>{Orientation2D::Up, Orientation2D::Left, Orientation2D::Down,
+                                                 Orientation2D::Right}));
+    EXPECT_EQ(tessera::engine::EnumDescription<PuzzleConnector>::NameList(), "In, Out, None");
 }

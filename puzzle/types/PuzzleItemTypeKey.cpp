@@ -1,4 +1,4 @@
-#include "puzzle/model/PuzzleItemTypeKey.h"
+#include "puzzle/types/PuzzleItemTypeKey.h"
 
 namespace tessera::puzzle {
 

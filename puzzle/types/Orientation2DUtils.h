@@ -1,7 +1,7 @@
 #pragma once
 // Grid steps and opposites of the four sides. Grid y grows upwards: the cell above (x, y) is (x, y + 1).
 #include "engine/runtime/Vector.h"
-#include "puzzle/model/Orientation2D.h"
+#include "puzzle/types/Orientation2D.h"
 
 namespace tessera::puzzle {
 

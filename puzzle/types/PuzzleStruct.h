@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/Vector.h"
-#include "puzzle/model/PuzzleStructItem.h"
+#include "puzzle/types/PuzzleStructItem.h"
 
 namespace tessera::puzzle {
 

@@ -1,7 +1,7 @@
-#include "puzzle/model/PuzzleItemConnectors.h"
+#include "puzzle/types/PuzzleItemConnectors.h"
 
-#include "puzzle/model/Orientation2DUtils.h"
-#include "puzzle/model/PuzzleConnectionUtils.h"
+#include "puzzle/types/Orientation2DUtils.h"
+#include "puzzle/types/PuzzleConnectionUtils.h"
 
 namespace tessera::puzzle {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "puzzle/model/Orientation2D.h"
-#include "puzzle/model/PuzzleConnector.h"
+#include "puzzle/types/Orientation2D.h"
+#include "puzzle/types/PuzzleConnector.h"
 
 namespace tessera::puzzle {
 
