@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -386,7 +388,13 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
         }
     }
     ASSERT_NE(piece, nullptr);
-    DragTo(*piece, {0.5f, 0.5f});
+    // Dropped well away from its own cell, so that it lies loose whichever piece it is.
+    Vector2 target{0.5f, 0.5f};
+    const Vector2 cell(CellOf(*piece));
+    if (glm::distance(cell, target) < 2.0f * board->PositionController().ItemSize().x) {
+        target = -cell - Vector2(0.5f);
+    }
+    DragTo(*piece, target);
     RunSeconds(1.05);
     const core::PuzzleState* record = saves->Find(shown, Difficult::Easy);
     ASSERT_NE(record, nullptr);
@@ -395,7 +403,7 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
         if (saved.Key == piece->Model()->PuzzleStructItem()) {
             found = true;
             EXPECT_EQ(saved.Condition, PuzzleItemStateCondition::OnScene);
-            EXPECT_NEAR(saved.Position.x, 0.5f, 0.02f);
+            EXPECT_NEAR(saved.Position.x, target.x, 0.02f);
         }
     }
     EXPECT_TRUE(found);

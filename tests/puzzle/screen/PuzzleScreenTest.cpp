@@ -303,11 +303,11 @@ TEST_F(PuzzleScreenTest, BackSavesAnUnfinishedBoardAndLeaves) {
     EXPECT_EQ(opener.Opened, 1);
     const core::PuzzleState* saved = saves->Find(shown.LevelModel(), Difficult::Easy);
     ASSERT_NE(saved, nullptr);
-    int onScene = 0;
+    int onBoard = 0;
     for (const core::PuzzleItemState& each : *saved->ItemStates) {
-        onScene += each.Condition == PuzzleItemStateCondition::OnScene ? 1 : 0;
+        onBoard += each.Condition != PuzzleItemStateCondition::Buffer ? 1 : 0;
     }
-    EXPECT_EQ(onScene, 1);
+    EXPECT_EQ(onBoard, 1) << "the pulled piece is saved on the board (loose, or placed if it snapped)";
 }
 
 TEST_F(PuzzleScreenTest, BackDoesNothingFromTheLastDropUntilTheCameraResetEnds) {
