@@ -5,6 +5,7 @@
 #include "puzzle/board/PuzzleCameraController.h"
 #include "puzzle/board/PuzzleItemViewModel.h"
 #include "puzzle/board/PuzzleScene.h"
+#include "puzzle/screen/EndSoundController.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
 #include "puzzle/screen/PuzzleScreen.h"
 #include "puzzle/screen/UiPuzzleItemViewModel.h"
@@ -18,6 +19,7 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<PuzzleScreen>();
     types.Register<UiPuzzleItemViewModel>();
     types.Register<PuzzleComplateScreen>();
+    types.Register<EndSoundController>();
     PuzzleScene::SetScreenType(core::ViewType::Of<PuzzleScreen>());
 }
 

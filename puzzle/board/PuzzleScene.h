@@ -95,6 +95,7 @@ public:
     }
     // Advertising, rating, analytics, overlay and sound; absent, those steps are skipped.
     void SetServices(IPuzzleSceneServices* services) { _services = services; }
+    IPuzzleSceneServices* Services() const { return _services; }
 
     // The completion sequence has run for the current puzzle (at most once per puzzle).
     engine::Event<> EventPuzzleComplete;

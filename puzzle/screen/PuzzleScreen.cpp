@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "platform/analytics/Analytics.h"
 #include "puzzle/board/PuzzleScene.h"
+#include "puzzle/screen/EndSoundController.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
 
 namespace tessera::puzzle {
@@ -64,6 +65,10 @@ void PuzzleScreen::Created() {
 
 void PuzzleScreen::OnShow() {
     _puzzleScene = _sceneManager ? _sceneManager->TryGet<PuzzleScene>() : nullptr;
+    if (_puzzleScene != nullptr && _puzzleScene->Services() == nullptr) {
+        _completionServices.Set(ScreenManager, GetComponent<EndSoundController>());
+        _puzzleScene->SetServices(&_completionServices);
+    }
     ApplySpacing();
 }
 

@@ -24,6 +24,7 @@
 #include "puzzle/board/IPuzzleSidePanel.h"
 #include "puzzle/model/PuzzleModel.h"
 #include "puzzle/screen/IMainSceneOpener.h"
+#include "puzzle/screen/PuzzleSceneServices.h"
 #include "puzzle/screen/UiPuzzleItemViewModel.h"
 
 namespace tessera::engine {
@@ -138,6 +139,8 @@ private:
     std::unique_ptr<PuzzleModel> _shownPuzzle;
     std::unique_ptr<PuzzleModel> _previousPuzzle;
     std::unique_ptr<engine::CancellationTokenSource> _nextLevelCancellation;
+    // The completion's overlay, sound and event, for a board that was given no services.
+    PuzzleSceneServices _completionServices;
 };
 
 }  // namespace tessera::puzzle

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "puzzle/screen/PuzzleComplateScreen.h"
 #include "tests/puzzle/screen/PuzzleScreenFixture.h"
 
 namespace tessera::puzzle::tests {
@@ -213,6 +214,14 @@ TEST_F(PuzzleScreenTest, TheLastPieceFromThePanelStraightIntoItsCellCompletesLik
     EXPECT_FALSE(board->PlayAnimation());
     EXPECT_FALSE(screen->Panel().Object().ActiveSelf()) << "the panel gave way to the next-level place";
     EXPECT_FALSE(screen->NextLevelButton().Object().ActiveSelf()) << "no next level without a category";
+
+    // The completion overlay is up over the board; its button closes only the overlay.
+    auto& overlay = board->ScreenManager()->GetScreen<PuzzleComplateScreen>();
+    EXPECT_TRUE(overlay.Object().ActiveSelf());
+    overlay.BackButton().Click();
+    EXPECT_FALSE(overlay.Object().ActiveSelf());
+    EXPECT_TRUE(screen->Object().ActiveSelf());
+    EXPECT_TRUE(board->Object().ActiveSelf());
 }
 
 TEST_F(PuzzleScreenTest, ABoardPieceDroppedOverThePanelJoinsItAtTheBottom) {

@@ -1,0 +1,36 @@
+#include "puzzle/screen/PuzzleSceneServices.h"
+
+#include "core/scenes/ScreenManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "platform/analytics/Analytics.h"
+#include "puzzle/screen/EndSoundController.h"
+#include "puzzle/screen/PuzzleComplateScreen.h"
+
+namespace tessera::puzzle {
+
+engine::Task<> PuzzleSceneServices::TryShowRewardVideo(Difficult /*difficult*/, engine::CancellationToken /*token*/) {
+    co_return;
+}
+
+void PuzzleSceneServices::LogLevelComplete(const std::string& levelId, const std::string& difficult) {
+    platform::Analytics::LogEvent("LevelComplete", {{"Level", levelId}, {"difficult", difficult}});
+}
+
+void PuzzleSceneServices::ShowCompleteScreen() {
+    if (_screens != nullptr) {
+        _screens->ShowOverlay<PuzzleComplateScreen>();
+    }
+}
+
+void PuzzleSceneServices::PlayCompletionSound() {
+    const engine::AudioClip* clip = _endSounds != nullptr ? _endSounds->Get() : nullptr;
+    if (clip == nullptr || !engine::AudioDevice::HasCurrent()) {
+        return;
+    }
+    if (!_player) {
+        _player = std::make_unique<engine::AudioSource>();
+    }
+    _player->Play(*clip);
+}
+
+}  // namespace tessera::puzzle
