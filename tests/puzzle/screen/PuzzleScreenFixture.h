@@ -50,6 +50,24 @@ protected:
     }
     ~PuzzleScreenFixture() override { events.RemoveRaycasterSource(canvasRaycasters); }
 
+    // Saves a board of the level with every piece placed in its cell but the last, which waits in
+    // the panel: one drop from finishing.
+    void SaveAllPlacedButTheLast(levels::LevelModel& played) {
+        PuzzleModel probe(played, Difficult::Easy);
+        PuzzlePositionController positions;
+        positions.Init(puzzle.Items->PuzzleCeilWordSize2());
+        positions.SetPuzzle(&probe);
+        std::vector<core::PuzzleItemState> states;
+        const auto& cells = *probe.Struct.ItemPresets;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const bool last = i + 1 == cells.size();
+            states.push_back({cells[i], last ? engine::Vector3(0.0f) : positions.GetPuzzleItemPosition(cells[i]),
+                              last ? core::PuzzleItemStateCondition::Buffer : core::PuzzleItemStateCondition::Placed,
+                              static_cast<int>(i)});
+        }
+        SaveRecord(probe, states);
+    }
+
     // The screen point of a slot's centre, and of a board piece's.
     engine::Vector2 ScreenOfSlot(const UiPuzzleItemViewModel& slot) const {
         return engine::RectTransformUtility::WorldToScreenPoint(&uiCamera->Camera(), slot.GetTransform().Position());

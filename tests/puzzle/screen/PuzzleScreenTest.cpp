@@ -187,12 +187,7 @@ TEST_F(PuzzleScreenTest, APiecePulledOutAndReleasedOnTheBoardLosesItsSlotAndSnap
 
 TEST_F(PuzzleScreenTest, TheLastPieceFromThePanelStraightIntoItsCellCompletesLikeABoardDrop) {
     levels::LevelModel& shown = PublishedLevel(2, 2);
-    PuzzleModel probe(shown, Difficult::Easy);
-    const auto& cells = *probe.Struct.ItemPresets;
-    SaveRecord(probe, {{cells[0], Vector3(0.0f), PuzzleItemStateCondition::Placed, 0},
-                       {cells[1], Vector3(0.0f), PuzzleItemStateCondition::Placed, 1},
-                       {cells[2], Vector3(0.0f), PuzzleItemStateCondition::Placed, 2},
-                       {cells[3], Vector3(0.0f), PuzzleItemStateCondition::Buffer, 0}});
+    SaveAllPlacedButTheLast(shown);
     ShowPuzzle(shown);
     RunSeconds(UiPuzzleItemViewModel::GrowDuration + 0.1);
     ASSERT_EQ(Slots().size(), 1u);
@@ -321,12 +316,7 @@ TEST_F(PuzzleScreenTest, BackSavesAnUnfinishedBoardAndLeaves) {
 
 TEST_F(PuzzleScreenTest, BackDoesNothingFromTheLastDropUntilTheCameraResetEnds) {
     levels::LevelModel& shown = PublishedLevel(2, 2);
-    PuzzleModel probe(shown, Difficult::Easy);
-    const auto& cells = *probe.Struct.ItemPresets;
-    SaveRecord(probe, {{cells[0], Vector3(0.0f), PuzzleItemStateCondition::Placed, 0},
-                       {cells[1], Vector3(0.0f), PuzzleItemStateCondition::Placed, 1},
-                       {cells[2], Vector3(0.0f), PuzzleItemStateCondition::Placed, 2},
-                       {cells[3], Vector3(0.0f), PuzzleItemStateCondition::Buffer, 0}});
+    SaveAllPlacedButTheLast(shown);
     ShowPuzzle(shown);
     RunSeconds(UiPuzzleItemViewModel::GrowDuration + 0.1);
     PuzzleItemViewModel& last = *Slots()[0]->Model();
