@@ -17,6 +17,7 @@
 #include "menus/MenuComponents.h"
 #include "puzzle/PuzzleComponents.h"
 #include "puzzle/types/Difficult.h"
+#include "services/ServiceComponents.h"
 
 namespace tessera::app {
 
@@ -33,6 +34,7 @@ void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
     // The content library has no template components yet.
     engine::RegisterComponents(types);
     core::RegisterComponents(types);
+    services::RegisterComponents(types);
     puzzle::RegisterComponents(types);
     menus::RegisterComponents(types);
     app::RegisterComponents(types);
@@ -94,6 +96,9 @@ GameHost::GameHost(const CommandLine& options)
 }
 
 GameHost::~GameHost() {
+    // Jobs still running on the workers (a download the sound player started at start-up) use
+    // services that go with the scene: let them end first.
+    _loop.Workers().WaitIdle();
     _scene.Detach();
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/MainSceneOpener.h"
-
+#include "app/PuzzleLauncher.h"
 #include "content/LevelImageController.h"
 #include "content/LevelImageService.h"
 #include "content/music/BundleService.h"
@@ -30,6 +30,10 @@
 #include "puzzle/model/PuzzleItemService.h"
 #include "puzzle/model/PuzzleService.h"
 #include "puzzle/model/PuzzleStructGenerator.h"
+#include "services/EnergyService.h"
+#include "services/RateService.h"
+#include "services/SoundService.h"
+#include "services/StoreService.h"
 
 namespace tessera::app {
 
@@ -37,7 +41,8 @@ void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
     fields.Add("LoadingScreen", &PuzzleApp::LoadingScreen)
         .Add("_uiService", &PuzzleApp::_uiService)
         .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint)
-        .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint);
+        .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint)
+        .Add("SoundPlayer", &PuzzleApp::SoundPlayerBlueprint);
 }
 
 void PuzzleApp::StartUp() {
@@ -52,20 +57,29 @@ void PuzzleApp::StartUp() {
         true);
 
     container.BindSingle<content::BundleService>();
+    container.BindSingle<services::RateService>();
+    container.BindStageSingle<services::StoreService>();
+    container.BindSingle<services::SoundService>();
 
     container.BindSingle<puzzle::PuzzleItemService>();
     container.BindSingle<puzzle::PuzzleStructGenerator>();
     container.BindSingle<puzzle::PuzzleService>();
+    container.BindSingle<services::EnergyService>();
     container.BindSingle<puzzle::PuzzleSaveService>();
     BindConnectionNotifyer(container);
     container.BindSingle<levels::LevelService>();
     container.BindSingle<content::LevelImageService>();
     container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
+    BindSoundPlayer(container);
 
+    container.Initialize<services::RateService>();
     container.Initialize<puzzle::PuzzleSaveService>();
+    container.Initialize<services::EnergyService>();
+    container.Initialize<services::SoundService>();
     container.Initialize<puzzle::PuzzleItemService>();
     container.Initialize<levels::LevelService>();
     BindStackCameraController(container);
+    container.BindSingle<PuzzleLauncher>().Bind<menus::IPuzzleLauncher>();
 
     container.ResolveAll(*this);
     container.Bind<puzzle::IMainSceneOpener>(
@@ -123,6 +137,18 @@ void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {
             "PuzzleApp: the connection notice's template has no NeedInternetConnectionNotifyer");
     }
     container.Bind<content::INeedInternetConnectionNotifyer>(notifyer, true);
+}
+
+void PuzzleApp::BindSoundPlayer(core::DiContainer& container) {
+    if (!SoundPlayerBlueprint) {
+        throw engine::MissingObjectError("PuzzleApp: the sound player is not set");
+    }
+    engine::SceneObject& holder = SoundPlayerBlueprint->Instantiate(nullptr);
+    _soundPlayer = holder.GetComponent<services::SoundPlayer>();
+    if (_soundPlayer == nullptr) {
+        throw engine::MissingObjectError("PuzzleApp: the sound player's template has no SoundPlayer");
+    }
+    container.Bind<services::SoundPlayer>(_soundPlayer, true);
 }
 
 void PuzzleApp::ShowProgressNotSavedIfNeeded() {

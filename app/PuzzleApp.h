@@ -18,6 +18,7 @@
 #include "engine/scene/SceneTemplate.h"
 #include "puzzle/types/Difficult.h"
 #include "puzzle/model/PuzzleModel.h"
+#include "services/SoundPlayer.h"
 
 namespace tessera::engine {
 class SceneObject;
@@ -36,8 +37,12 @@ public:
     // The banner saying that progress can't be saved, copied under the main canvas once the main
     // scene is up, in a run whose preference file can't be used.
     engine::TemplateHandle ProgressNotSavedBlueprint;
+    // The music and effects player, copied into the scene at its start-up step: it fills itself
+    // when it is made, so it is made once the services it reads are bound.
+    engine::TemplateHandle SoundPlayerBlueprint;
     core::UiService& GetUiService() { return _uiService; }
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
+    services::SoundPlayer* GetSoundPlayer() const { return _soundPlayer; }
 
     // A puzzle to start straight after start-up ("Category/Image"), as the level play screen
     // would: a saved board of that difficulty is resumed.
@@ -53,11 +58,13 @@ protected:
 
 private:
     void BindConnectionNotifyer(core::DiContainer& container);
+    void BindSoundPlayer(core::DiContainer& container);
     void BindStackCameraController(core::DiContainer& container);
     void StartPlay(core::DiContainer& container, const PlayRequest& request);
     void ShowProgressNotSavedIfNeeded();
 
     core::Inject<core::SceneManager> _sceneManager;
+    services::SoundPlayer* _soundPlayer = nullptr;
     std::unique_ptr<content::Disposer> _uiCameraRegistration;
     std::unique_ptr<puzzle::PuzzleModel> _playedPuzzle;
 };

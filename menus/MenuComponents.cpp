@@ -5,8 +5,13 @@
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/ProgressNotSavedNotice.h"
+#include "menus/levels/CategoryViewModel.h"
+#include "menus/levels/LevelViewModel.h"
+#include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
+#include "menus/main/QuitConfirmScreen.h"
+#include "menus/play/LevelPlayScreen.h"
 
 namespace tessera::menus {
 
@@ -16,6 +21,11 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<ProgressNotSavedNotice>();
     types.Register<MainScene>();
     types.Register<MainMenuScreen>();
+    types.Register<QuitConfirmScreen>();
+    types.Register<LevelsScreen>();
+    types.Register<CategoryViewModel>();
+    types.Register<LevelViewModel>();
+    types.Register<LevelPlayScreen>();
 }
 
 }  // namespace tessera::menus

@@ -1,6 +1,7 @@
 #include "core/localization/LocalizationService.h"
 
 #include "core/localization/LocalizationUtils.h"
+#include "core/localization/PluralRules.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/ui/FontLibrary.h"
@@ -60,6 +61,16 @@ void LocalizationService::SetLocalization(Language language) {
     _currentLanguage = language;
     _gameSaveService->SetLanguage(language);
     engine::FontLibrary::Instance().SetLanguage(FontLanguageTag(language));
+    EventLanguageChanged.Invoke();
+}
+
+std::string LocalizationService::GetPluralLocalization(std::string_view key, std::int64_t count) const {
+    const std::string_view form = PluralRules::KeySuffix(PluralRules::Of(_currentLanguage, count));
+    std::string formKey = std::string(key) + "." + std::string(form);
+    if (_localization.find(formKey) == _localization.end()) {
+        formKey = std::string(key) + ".other";
+    }
+    return LocalizationUtils::Format(GetLocalization(formKey), {std::to_string(count)});
 }
 
 const std::string& LocalizationService::GetLocalization(std::string_view key) const {

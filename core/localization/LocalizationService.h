@@ -1,6 +1,7 @@
 #pragma once
 // The game's fixed texts in the current language. The language is chosen once, on the first run,
 // from the device's language, and stored; every later start uses the stored choice. Main thread.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "core/localization/ILocalizationDataProvider.h"
 #include "core/localization/Language.h"
 #include "core/save/GameSaveService.h"
+#include "engine/runtime/Event.h"
 
 namespace tessera::core {
 
@@ -30,7 +32,14 @@ public:
     // that names no language. A key the table lacks is a KeyNotFoundError.
     const std::string& GetLocalization(std::string_view key) const;
 
+    // A count in words: the key's plural form for the count in the current language ("key.one",
+    // "key.few", "key.many", "key.other"; "key.other" where the table has no text for the form),
+    // with "{0}" replaced by the count. A key without an "other" form is a KeyNotFoundError.
+    std::string GetPluralLocalization(std::string_view key, std::int64_t count) const;
     Language CurrentLanguage() const { return _currentLanguage; }
+
+    // Raised after the current language changed, so texts on screen can be written again.
+    engine::Event<> EventLanguageChanged;
 
 private:
     Inject<ILocalizationDataProvider> _localizationDataProvider;

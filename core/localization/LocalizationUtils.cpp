@@ -55,4 +55,28 @@ Language LocalizationUtils::GetDefault() {
     return language ? GetDefault(std::string_view(*language)) : GetDefault(std::nullopt);
 }
 
+std::string LocalizationUtils::Format(std::string_view format, const std::vector<std::string>& arguments) {
+    std::string text;
+    text.reserve(format.size());
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const std::size_t close = format[i] == '{' ? format.find('}', i) : std::string_view::npos;
+        if (close != std::string_view::npos && close > i + 1) {
+            const std::string_view digits = format.substr(i + 1, close - i - 1);
+            std::size_t index = 0;
+            bool number = digits.size() <= 3;
+            for (const char c : digits) {
+                number = number && c >= '0' && c <= '9';
+                index = index * 10 + static_cast<std::size_t>(c - '0');
+            }
+            if (number && index < arguments.size()) {
+                text += arguments[index];
+                i = close;
+                continue;
+            }
+        }
+        text += format[i];
+    }
+    return text;
+}
+
 }  // namespace tessera::core

@@ -3,7 +3,9 @@
 // ("uk", "zh", "pt"; case does not matter). Languages close to Russian get Russian, every Chinese
 // gets Simplified Chinese, and anything the game has no texts for gets English.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/localization/Language.h"
 
@@ -15,6 +17,9 @@ public:
     static Language GetDefault(std::optional<std::string_view> systemLanguage);
     // The device's own language, as the system reports it.
     static Language GetDefault();
+    // The format with "{0}", "{1}", ... replaced by the arguments; a placeholder without an
+    // argument stays as written, so a text that asks for more than it gets shows where.
+    static std::string Format(std::string_view format, const std::vector<std::string>& arguments);
 };
 
 }  // namespace tessera::core

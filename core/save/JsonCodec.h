@@ -6,7 +6,8 @@
 // back exactly ("1.0", "0.75", "0.1"), enumerations by name, absent strings and objects as null.
 // Reading: a member missing from the text keeps the value the type's constructor gave it, unknown
 // members are ignored, enumerations come as a name or a defined number. Anything else that does not
-// fit is a JsonReadError naming where in the text it is.
+// fit is a JsonReadError naming where in the text it is. A record may declare a static
+// AfterRead(T&) beside its Fields() to bring read values back into their range.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -241,6 +242,10 @@ struct JsonCodec<T> {
         }
         std::apply([&](const auto&... field) { (ReadField(json, value, field), ...); },
                    JsonRecord<T>::Fields());
+        // A record may bring values that read fine but make no sense back into range.
+        if constexpr (requires { JsonRecord<T>::AfterRead(value); }) {
+            JsonRecord<T>::AfterRead(value);
+        }
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/scenes/IShowable.h"
 #include "core/scenes/TemplatePath.h"
 #include "core/views/ViewFill.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Errors.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,28 @@ ScreenManager::ScreenManager(const ViewType& defaultScreen) {
     KernelContainer("ScreenManager").ResolveAll(*this);
     _defaultScreen = &GetScreen(defaultScreen);
     ShowAtTop(*_defaultScreen);
+    if (engine::Input::HasCurrent()) {
+        std::weak_ptr<bool> alive = _alive;
+        engine::Input::Current().EventBackPressed.Add([this, alive] {
+            if (!alive.expired()) {
+                HandleBack();
+            }
+        });
+    }
+}
+
+bool ScreenManager::HandleBack() {
+    if (!_showed) {
+        return false;
+    }
+    // A screen may hide itself or show another while it acts; the list is taken first.
+    const std::vector<ScreenViewModel*> up = _topScreens;
+    for (auto it = up.rbegin(); it != up.rend(); ++it) {
+        if ((*it)->OnBackPressed()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string ScreenManager::TemplatePathOf(const ViewType& type) {

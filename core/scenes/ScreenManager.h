@@ -69,6 +69,10 @@ public:
     void OnShow();
     void OnHide();
 
+    // Offers the back key to the up screens, topmost first, until one acts; false when none did
+    // or the manager is not shown. The running input's back key arrives here by itself.
+    bool HandleBack();
+
     static std::string TemplatePathOf(const ViewType& type);
 
     // What the manager shows, for its scene and for tests.
@@ -106,6 +110,8 @@ private:
     ScreenViewModel* _currentScreen = nullptr;
     std::vector<ScreenViewModel*> _topScreens;
     bool _showed = false;
+    // The input's handler holds this, so a manager gone before the input is never called.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace tessera::core

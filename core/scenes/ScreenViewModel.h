@@ -14,6 +14,11 @@ public:
 
     // Makes this screen the current one of its manager.
     virtual void Show();
+
+    // The back key (Escape, a phone's back button) while this screen is the topmost one that is
+    // up; true when the screen acted on it, which stops it there. Screens without a back action
+    // let it pass to the screen below.
+    virtual bool OnBackPressed() { return false; }
 };
 
 }  // namespace tessera::core

@@ -4,10 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <climits>
-#include <stdexcept>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/detail/AudioClipData.h"
+#include "engine/audio/detail/ClipLength.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Resources.h"
 #include "engine/runtime/WorkerPool.h"
@@ -16,12 +16,11 @@ namespace tessera::engine {
 
 namespace {
 const std::vector<std::string> kExtensions{".ogg", ".wav"};
+constexpr std::size_t kShortestSound = 44;
 
-std::shared_ptr<detail::MixerSession> CurrentSession(const char* caller) {
-    if (!AudioDevice::HasCurrent()) {
-        throw std::logic_error(std::string(caller) + ": no audio device exists");
-    }
-    return AudioDevice::Current().Session();
+// None without a device: the clip is then made as on a muted device.
+std::shared_ptr<detail::MixerSession> CurrentSession() {
+    return AudioDevice::HasCurrent() ? AudioDevice::Current().Session() : nullptr;
 }
 
 [[noreturn]] void FailDecode(const std::string& name) {
@@ -31,6 +30,11 @@ std::shared_ptr<detail::MixerSession> CurrentSession(const char* caller) {
 SDL_RWops* ReadOnlyMemory(const std::vector<unsigned char>& bytes, const std::string& name) {
     if (bytes.empty()) {
         throw Error("Can't decode audio clip \"" + name + "\": it is empty");
+    }
+    // Shorter than a WAV header, so no sound; the mixer leaks a little on some such scraps.
+    if (bytes.size() < kShortestSound) {
+        throw Error("Can't decode audio clip \"" + name + "\": " + std::to_string(bytes.size()) +
+                    " bytes are too few to be a sound");
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         throw Error("Can't decode audio clip \"" + name + "\": it is too large");
@@ -65,9 +69,9 @@ AudioClip AudioClip::Load(std::string_view path, AudioClipKind kind) {
 }
 
 AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> bytes, AudioClipKind kind) {
-    auto data = std::make_shared<detail::AudioClipData>(CurrentSession("AudioClip::FromBytes()"),
-                                                        std::move(name), kind);
-    if (data->Session->IsMuted()) {
+    auto data = std::make_shared<detail::AudioClipData>(CurrentSession(), std::move(name), kind);
+    if (data->IsMuted()) {
+        data->SilentLength = detail::ReadClipLength(bytes).value_or(0.0);
         return AudioClip(std::move(data));
     }
     if (kind == AudioClipKind::Sample) {
@@ -87,6 +91,15 @@ AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> byte
         }
     }
     return AudioClip(std::move(data));
+}
+
+std::unique_ptr<AudioClip> AudioClip::LoadResource(std::string_view path) {
+    const auto file = Resources::Find(path, kExtensions);
+    if (!file) {
+        return nullptr;
+    }
+    const std::string name(path);
+    return std::make_unique<AudioClip>(FromBytes(name, ReadClip(*file, name), AudioClipKind::Sample));
 }
 
 Task<AudioClip> AudioClip::LoadAsync(std::string path, AudioClipKind kind) {
@@ -113,6 +126,9 @@ bool AudioClip::IsSilent() const {
 double AudioClip::Length() const {
     if (!_data) {
         return 0.0;
+    }
+    if (_data->IsMuted()) {
+        return _data->SilentLength;
     }
     if (_data->Music != nullptr) {
         const double length = Mix_MusicDuration(_data->Music);

@@ -2,8 +2,11 @@
 // A sound the game can play: either a sample decoded whole into memory (effects, short voices) or
 // a stream decoded while it plays from encoded bytes kept in memory (music). Clips come from
 // resources (OGG or WAV, by path without extension) or from bytes, e.g. a downloaded bundle.
-// Copies share one clip. On a muted device a clip keeps only its name and plays as silence; its
-// bytes are not decoded, so damage goes unnoticed there.
+// Copies share one clip. On a muted device (or made when there is no device, as when a tool or a
+// test copies a template) a clip keeps only its name and the length its headers give, and plays
+// as silence for that long; its bytes are not decoded, so damage goes unnoticed
+// there. Templates and configuration assets name clips as resources (ResourceHandle<AudioClip>,
+// loaded once through the ResourceCache).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +33,10 @@ public:
     // A clip from resources, "Sounds/Click" being Sounds/Click.ogg or .wav. A missing resource is
     // an AssetNotFoundError; bytes that don't decode are an Error naming the resource.
     static AudioClip Load(std::string_view path, AudioClipKind kind = AudioClipKind::Sample);
+    // The resource cache's loader: a sample clip (effects, voices, short tracks are decoded whole;
+    // a long track decoded whole costs about 10 MB a minute), or null when there is no such
+    // resource. Bytes that don't decode are an Error naming the resource.
+    static std::unique_ptr<AudioClip> LoadResource(std::string_view path);
     // A clip from encoded OGG or WAV bytes; name is used in messages.
     static AudioClip FromBytes(std::string name, std::vector<unsigned char> bytes,
                                AudioClipKind kind = AudioClipKind::Sample);
@@ -43,7 +50,7 @@ public:
     AudioClipKind Kind() const;
     // True when the clip has nothing to play (a muted device).
     bool IsSilent() const;
-    // Length in seconds; 0 when silent or unknown.
+    // Length in seconds: decoded, or on a muted device read from the headers; 0 when unknown.
     double Length() const;
 
     friend bool operator==(const AudioClip&, const AudioClip&) = default;

@@ -8,10 +8,18 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/detail/AudioClipData.h"
 #include "engine/audio/detail/MixerSession.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 
 namespace tessera::engine {
 
-AudioSource::AudioSource() : AudioSource(AudioDevice::Current()) {}
+AudioSource::AudioSource() {
+    if (AudioDevice::HasCurrent()) {
+        _session = AudioDevice::Current().Session();
+        _channel = _session->AllocateChannel();
+    }
+    ApplyVolume();
+}
 
 AudioSource::AudioSource(AudioDevice& device) : _session(device.Session()) {
     _channel = _session->AllocateChannel();
@@ -20,7 +28,26 @@ AudioSource::AudioSource(AudioDevice& device) : _session(device.Session()) {
 
 AudioSource::~AudioSource() {
     Stop();
-    _session->ReleaseChannel(_channel);
+    if (_session) {
+        _session->ReleaseChannel(_channel);
+    }
+}
+
+void AudioSource::DeclareFields(FieldList<AudioSource>& fields) {
+    fields.Add("_clip", &AudioSource::_clipResource)
+        .Add("_volume", &AudioSource::_volume)
+        .Add("_loop", &AudioSource::_loop);
+}
+
+void AudioSource::Created() {
+    SetVolume(_volume);
+    if (_clipResource) {
+        SetClip(*_clipResource);
+    }
+}
+
+void AudioSource::Deactivated() {
+    Stop();
 }
 
 void AudioSource::SetClip(AudioClip clip) {
@@ -38,7 +65,12 @@ void AudioSource::Play(AudioClip clip) {
 
 void AudioSource::Play() {
     Stop();
-    if (_clip.IsSilent() || IsMuted()) {
+    if (!_clip.IsValid()) {
+        return;
+    }
+    if (IsMuted()) {
+        _silentStart = Time::RealTime();
+        _silentPlaying = _loop || _clip.Length() > 0.0;
         return;
     }
     const auto& data = *_clip.Data();
@@ -47,13 +79,14 @@ void AudioSource::Play() {
         if (Mix_PlayMusic(data.Music, _loop ? -1 : 1) == 0) {
             _session->SetMusicOwner(this);
         }
-    } else {
+    } else if (data.Chunk != nullptr) {
         Mix_PlayChannel(_channel, data.Chunk, _loop ? -1 : 0);
     }
     ApplyVolume();
 }
 
 void AudioSource::Stop() {
+    _silentPlaying = false;
     if (IsMuted()) {
         return;
     }
@@ -65,13 +98,20 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
-    if (IsMuted() || _clip.IsSilent()) {
+    if (IsMuted()) {
+        return SilentClockPlaying();
+    }
+    if (_clip.IsSilent()) {
         return false;
     }
     if (_clip.Data()->Music != nullptr) {
         return OwnsMusic() && Mix_PlayingMusic() != 0;
     }
     return Mix_Playing(_channel) != 0;
+}
+
+bool AudioSource::SilentClockPlaying() const {
+    return _silentPlaying && (_loop || Time::RealTime() - _silentStart < _clip.Length());
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -91,11 +131,11 @@ void AudioSource::ApplyVolume() const {
 }
 
 bool AudioSource::OwnsMusic() const {
-    return _session->MusicOwner() == this;
+    return _session && _session->MusicOwner() == this;
 }
 
 bool AudioSource::IsMuted() const {
-    return _session->IsMuted();
+    return !_session || _session->IsMuted();
 }
 
 }  // namespace tessera::engine

@@ -1,11 +1,18 @@
 #pragma once
-// One sound output of the game (the effects output, the music output, a voice): plays one clip
-// at a time. A source owns a mixer channel for samples; streamed clips play on the mixer's single
-// music stream, which the source takes over from whichever source played music last. On a muted
-// device every call is a silent no-op and IsPlaying is always false.
+// One sound output of the game (the effects output, the music output, a voice), a component that
+// templates place and configure: it plays one clip at a time. A source owns a mixer channel for
+// samples; streamed clips play on the mixer's single music stream, which the source takes over
+// from whichever source played music last. It stops when its object goes inactive.
+//
+// On a muted device (or made without any device) nothing sounds, but a source still reports its
+// clip as playing for the clip's length in real time, so that a player waiting for the end of a
+// clip behaves as it would with sound.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldListFwd.h"
+#include "engine/scene/ResourceHandle.h"
 
 namespace tessera::engine {
 
@@ -15,14 +22,14 @@ namespace detail {
 class MixerSession;
 }
 
-class AudioSource {
+class AudioSource : public Component {
 public:
-    // A source on the current audio device.
+    // A source on the current audio device; muted when there is none.
     AudioSource();
     explicit AudioSource(AudioDevice& device);
-    ~AudioSource();
-    AudioSource(const AudioSource&) = delete;
-    AudioSource& operator=(const AudioSource&) = delete;
+    ~AudioSource() override;
+
+    static void DeclareFields(FieldList<AudioSource>& fields);
 
     // Changing the clip stops what plays.
     void SetClip(AudioClip clip);
@@ -44,15 +51,25 @@ public:
 
     bool IsMuted() const;
 
+protected:
+    void Created() override;
+    void Deactivated() override;
+
 private:
     void ApplyVolume() const;
     bool OwnsMusic() const;
+    bool SilentClockPlaying() const;
 
     std::shared_ptr<detail::MixerSession> _session;
     int _channel = -1;
     AudioClip _clip;
+    // The clip a template names, kept so the resource cache counts this source as its user.
+    ResourceHandle<AudioClip> _clipResource;
     float _volume = 1.0f;
     bool _loop = false;
+    // Muted: when Play started (real time) and whether it is still meant to sound.
+    double _silentStart = 0.0;
+    bool _silentPlaying = false;
 };
 
 }  // namespace tessera::engine

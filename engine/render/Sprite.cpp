@@ -16,6 +16,18 @@ Sprite::Sprite(Texture* texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
     }
 }
 
+Sprite::~Sprite() = default;
+
+std::unique_ptr<Sprite> Sprite::LoadResource(std::string_view path) {
+    std::unique_ptr<Texture> texture = Texture::LoadResource(path);
+    if (!texture) {
+        return nullptr;
+    }
+    auto sprite = std::make_unique<Sprite>(texture.get());
+    sprite->_ownTexture = std::move(texture);
+    return sprite;
+}
+
 Bounds Sprite::GetBounds() const {
     const Vector2 size = WorldSize();
     const Vector2 min = -_pivot * size;

@@ -53,7 +53,7 @@ Texture::~Texture() {
 }
 
 std::unique_ptr<Texture> Texture::Load(std::string_view path, TextureOptions options) {
-    const auto file = Resources::Find(path, {".png"});
+    const auto file = Resources::Find(path, {".png", ".jpg"});
     if (!file) {
         throw AssetNotFoundError("Texture not found: " + std::string(path));
     }

@@ -32,8 +32,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // An image file under resources (PNG), e.g. "Textures/Frame"; AssetNotFoundError naming the
-    // path if there is none, Error if it can't be decoded.
+    // An image file under resources (PNG, or JPEG for photographs), e.g. "Textures/Frame";
+    // AssetNotFoundError naming the path if there is none, Error if it can't be decoded.
     // The resource cache's way of loading it: nothing when the file does not exist.
     static std::unique_ptr<Texture> LoadResource(std::string_view path);
     static std::unique_ptr<Texture> Load(std::string_view path, TextureOptions options = {});

@@ -1,5 +1,6 @@
 #include "engine/ui/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -45,6 +46,7 @@ void RegisterComponents(ComponentTypeRegistry& types) {
     types.Register<GridLayoutGroup>();
     types.Register<LayoutElement>();
     types.Register<ContentSizeFitter>();
+    types.Register<AudioSource>();
 }
 
 }  // namespace tessera::engine

@@ -1,7 +1,7 @@
 #pragma once
-// The engine's template components (rendering, colliders and the interface widgets). The game host
-// and test fixtures register them before loading templates. It sits in the interface module, the
-// one engine module that sees rendering and input.
+// The engine's template components (rendering, colliders, the interface widgets, audio outputs). The game
+// host and test fixtures register them before loading templates. It sits in the interface module, the one
+// engine module that sees rendering and input.
 namespace tessera::engine {
 
 class ComponentTypeRegistry;

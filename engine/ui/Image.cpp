@@ -17,11 +17,14 @@ const int BlurId = Shader::PropertyToId("_blurSizeXY");
 }  // namespace
 
 void Image::DeclareFields(FieldList<Image>& fields) {
-    fields.Include<Graphic>().Add("Texture", &Image::_texture);
+    fields.Include<Graphic>().Add("Texture", &Image::_texture).Add("Sprite", &Image::_spriteAsset);
 }
 
 void Image::Created() {
     Graphic::Created();
+    if (_spriteAsset && *_spriteAsset && _sprite == nullptr) {
+        _sprite = _spriteAsset->Get();
+    }
     if (_texture && *_texture && _sprite == nullptr) {
         _ownSprite = std::make_unique<Sprite>(_texture->Get());
         _sprite = _ownSprite.get();

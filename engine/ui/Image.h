@@ -31,6 +31,8 @@ private:
     Sprite* _sprite = nullptr;
     // A template's picture: the whole texture as the image's own sprite.
     std::optional<ResourceHandle<Texture>> _texture;
+    // A template's sprite resource (a picture under resources), shared through the cache.
+    std::optional<ResourceHandle<Sprite>> _spriteAsset;
     std::unique_ptr<Sprite> _ownSprite;
 };
 

@@ -1,8 +1,11 @@
 #include "menus/main/MainMenuScreen.h"
 
+#include "core/scenes/ScreenManager.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "menus/levels/LevelsScreen.h"
+#include "menus/main/QuitConfirmScreen.h"
 #include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
@@ -20,7 +23,8 @@ void MainMenuScreen::DeclareFields(engine::FieldList<MainMenuScreen>& fields) {
         .Add("_retryButton", &MainMenuScreen::_retryButton)
         .Add("_finishObject", &MainMenuScreen::_finishObject)
         .Add("_processObject", &MainMenuScreen::_processObject)
-        .Add("_errorObject", &MainMenuScreen::_errorObject);
+        .Add("_errorObject", &MainMenuScreen::_errorObject)
+        .Add("_playSound", &MainMenuScreen::_playSound);
 }
 
 void MainMenuScreen::SetState(bool error, bool process, bool finish) {
@@ -52,7 +56,20 @@ void MainMenuScreen::Deactivated() {
 
 void MainMenuScreen::OnPlayClick() {
     platform::Analytics::LogEvent("MainMenuPlayClick");
-    // The levels screen (and the click sound) come with the menus; until then play only reports.
+    if (_soundPlayer && _playSound) {
+        _soundPlayer->Play(*_playSound);
+    }
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowAtTop<LevelsScreen>();
+    }
+}
+
+bool MainMenuScreen::OnBackPressed() {
+    if (ScreenManager == nullptr) {
+        return false;
+    }
+    ScreenManager->ShowOverlay<QuitConfirmScreen>();
+    return true;
 }
 
 }  // namespace tessera::menus

@@ -1,9 +1,14 @@
 #pragma once
 // The main menu. Its one real action is play; the retry button and the in-progress and error
 // looks exist for flows that do not show them yet.
+#include "core/di/Inject.h"
+#include "core/di/InjectMembers.h"
 #include "core/scenes/ScreenViewModel.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/FieldListFwd.h"
+#include "engine/scene/ResourceHandle.h"
+#include "services/SoundPlayer.h"
 
 namespace tessera::engine {
 class Button;
@@ -13,6 +18,8 @@ class SceneObject;
 namespace tessera::menus {
 
 class MainMenuScreen : public core::ScreenViewModel {
+    TESSERA_INJECT_MEMBERS(MainMenuScreen, core::ScreenViewModel, _soundPlayer)
+
 public:
     static void DeclareFields(engine::FieldList<MainMenuScreen>& fields);
 
@@ -21,17 +28,21 @@ public:
     void OnPlayClick();
     // Has no effect.
     void Reload() {}
+    // Back asks whether to leave the game.
+    bool OnBackPressed() override;
 
 protected:
     void Activated() override;
     void Deactivated() override;
 
 private:
+    core::Inject<services::SoundPlayer> _soundPlayer;
     engine::Button* _playButton = nullptr;
     engine::Button* _retryButton = nullptr;
     engine::SceneObject* _finishObject = nullptr;
     engine::SceneObject* _processObject = nullptr;
     engine::SceneObject* _errorObject = nullptr;
+    engine::ResourceHandle<engine::AudioClip> _playSound;
     engine::Subscription _playSubscription = 0;
     engine::Subscription _retrySubscription = 0;
 };

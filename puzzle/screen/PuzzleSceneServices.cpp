@@ -1,10 +1,10 @@
 #include "puzzle/screen/PuzzleSceneServices.h"
 
 #include "core/scenes/ScreenManager.h"
-#include "engine/audio/AudioDevice.h"
 #include "platform/analytics/Analytics.h"
 #include "puzzle/screen/EndSoundController.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
+#include "services/SoundPlayer.h"
 
 namespace tessera::puzzle {
 
@@ -24,13 +24,9 @@ void PuzzleSceneServices::ShowCompleteScreen() {
 
 void PuzzleSceneServices::PlayCompletionSound() {
     const engine::AudioClip* clip = _endSounds != nullptr ? _endSounds->Get() : nullptr;
-    if (clip == nullptr || !engine::AudioDevice::HasCurrent()) {
-        return;
+    if (clip != nullptr && _soundPlayer != nullptr) {
+        _soundPlayer->Play(*clip);
     }
-    if (!_player) {
-        _player = std::make_unique<engine::AudioSource>();
-    }
-    _player->Play(*clip);
 }
 
 }  // namespace tessera::puzzle

@@ -4,11 +4,13 @@
 // event. The puzzle screen hands it to the board when the board has none of its own. No
 // advertisement is due and no rating prompt is offered by this set: those come with the game's
 // advertising and rating services.
-#include "engine/audio/AudioSource.h"
 #include "puzzle/board/IPuzzleSceneServices.h"
 
 namespace tessera::core {
 class ScreenManager;
+}
+namespace tessera::services {
+class SoundPlayer;
 }
 
 namespace tessera::puzzle {
@@ -17,9 +19,11 @@ class EndSoundController;
 
 class PuzzleSceneServices : public IPuzzleSceneServices {
 public:
-    void Set(core::ScreenManager* screens, EndSoundController* endSounds) {
+    // The sound goes to the game's effects player; without one (tests, tools) none plays.
+    void Set(core::ScreenManager* screens, EndSoundController* endSounds, services::SoundPlayer* soundPlayer) {
         _screens = screens;
         _endSounds = endSounds;
+        _soundPlayer = soundPlayer;
     }
 
     engine::Task<> TryShowRewardVideo(Difficult difficult, engine::CancellationToken token) override;
@@ -32,8 +36,7 @@ public:
 private:
     core::ScreenManager* _screens = nullptr;
     EndSoundController* _endSounds = nullptr;
-    // Made at the first sound: a board without audio never opens one.
-    std::unique_ptr<engine::AudioSource> _player;
+    services::SoundPlayer* _soundPlayer = nullptr;
 };
 
 }  // namespace tessera::puzzle

@@ -25,6 +25,7 @@
 #include "puzzle/model/PuzzleModel.h"
 #include "puzzle/screen/IMainSceneOpener.h"
 #include "puzzle/screen/PuzzleSceneServices.h"
+#include "services/SoundPlayer.h"
 #include "puzzle/screen/UiPuzzleItemViewModel.h"
 
 namespace tessera::engine {
@@ -41,7 +42,7 @@ class PuzzleScene;
 
 class PuzzleScreen : public core::ScreenViewModel, public core::IShowable, public IPuzzleSidePanel {
     TESSERA_INJECT_MEMBERS(PuzzleScreen, void, _sceneManager, _uiService, _levelImageController,
-                           _levelService, _mainSceneOpener)
+                           _levelService, _mainSceneOpener, _soundPlayer)
 
 public:
     enum class DragState { Puzzle = 0, Scroll = 1 };
@@ -113,6 +114,7 @@ private:
     core::Inject<content::LevelImageController> _levelImageController;
     core::Inject<levels::LevelService> _levelService;
     core::Inject<IMainSceneOpener> _mainSceneOpener;
+    core::Inject<services::SoundPlayer> _soundPlayer;
 
     // Template-set.
     engine::Button* _backButton = nullptr;

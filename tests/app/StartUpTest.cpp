@@ -1,27 +1,30 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstdio>
-#include <unistd.h>
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
 #include "content/INeedInternetConnectionNotifyer.h"
 #include "core/di/AppKernel.h"
+#include "core/localization/LocalizationService.h"
 #include "engine/input/TestInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/SceneObject.h"
-#include "core/localization/LocalizationService.h"
 #include "engine/ui/Text.h"
 #include "menus/ProgressNotSavedNotice.h"
+#include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
+#include "services/SoundPlayer.h"
+#include "services/StoreService.h"
 #include "tests/app/StartUpRecorder.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/ScratchDataDirectory.h"
@@ -89,11 +92,15 @@ const std::vector<std::string> kStartUpOrder{
     "BindSingle<LocalizationService>", "BindSingle<SceneManager>",
     "Initialize<PuzzleBalance>", "Initialize<LocalizationService>",
     "Bind<ObjectStorageConfigurator>", "BindSingle<BundleService>",
+    "BindSingle<RateService>", "BindStageSingle<StoreService>", "BindSingle<SoundService>",
     "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>", "BindSingle<PuzzleService>",
-    "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
+    "BindSingle<EnergyService>", "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
     "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
-    "Initialize<PuzzleSaveService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
-    "Bind<StackCameraController>",
+    // The sound player fills itself when its template is copied, then is bound (and filled again).
+    "ResolveAll<SoundPlayer>", "Bind<SoundPlayer>",
+    "Initialize<RateService>", "Initialize<PuzzleSaveService>", "Initialize<EnergyService>",
+    "Initialize<SoundService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
+    "Bind<StackCameraController>", "BindSingle<PuzzleLauncher>", ".Bind<IPuzzleLauncher>",
     "ResolveAll<PuzzleApp>", "LoadingScreen hidden",
     // The main scene is shown: made from its template, the views inside it filled first.
     "ResolveAll<ScreenManager>", "ResolveAll<MainMenuScreen>", "ResolveAll<MainScene>",
@@ -184,6 +191,15 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     // The objects start-up makes of its own.
     EXPECT_NE(host.GameScene().Find("SceneObjectManager"), nullptr);
     EXPECT_NE(host.GameScene().Find("SceneObjectPool"), nullptr);
+    engine::SceneObject* store = host.GameScene().Find("StoreService");
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->GetComponent<services::StoreService>(), nullptr);
+    // The sound player is the copy of its template, bound as it is, with both outputs.
+    services::SoundPlayer* player = host.Application()->GetSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(core::AppKernel::Kernel()->Container().Resolve<services::SoundPlayer>(), player);
+    EXPECT_NE(player->MusicSource(), nullptr);
+    EXPECT_NE(player->EffectsSource(), nullptr);
     auto* mainScene = host.Application()->SceneManager()->CurrentSceneBehaviour();
     ASSERT_NE(mainScene, nullptr);
     ASSERT_NE(mainScene->ScreenManager()->CurrentScreen(), nullptr);
@@ -193,7 +209,7 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     pixels.Save("main-menu.png");
     // The menu's background near the top-left corner, the play button's orange below the centre,
     // and light title text along the title's line (points from the bottom left).
-    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{41, 69, 92}));
+    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{23, 48, 59}));
     const auto button = pixels.ColorAt(250, 149);
     EXPECT_GT(button[0], 200) << button[0] << "," << button[1] << "," << button[2];
     EXPECT_LT(button[2], 100);
@@ -216,11 +232,30 @@ TEST_F(StartUpTest, TappingPlayOnTheMainMenuIsReported) {
     const auto events = AnalyticsEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenuPlayClick"), 1)
         << ::testing::PrintToString(events);
+    // The click sounds on the effects output.
+    services::SoundPlayer* player = host.Application()->GetSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->EffectsSource()->Clip().Name(), "Sounds/Click");
     // A tap beside the button is not a click.
     touch.Tap({40.0f, 40.0f});
     touch.RunFrames(2);
     const auto after = AnalyticsEvents();
     EXPECT_EQ(std::count(after.begin(), after.end(), "MainMenuPlayClick"), 1);
+}
+
+TEST_F(StartUpTest, PlayOpensTheLevelsScreenAndTheBackKeyReturnsToTheMainMenu) {
+    app::GameHost host(MenuSized());
+    host.Boot();
+    host.Loop().RunFrame();
+    engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
+    touch.Tap({320.0f, 150.0f});
+    touch.RunFrames(2);
+    core::ScreenManager& screens =
+        *host.Application()->SceneManager()->CurrentSceneBehaviour()->ScreenManager();
+    EXPECT_NE(dynamic_cast<menus::LevelsScreen*>(screens.CurrentScreen()), nullptr);
+    touch.PressBack();
+    touch.RunFrames(2);
+    EXPECT_NE(dynamic_cast<menus::MainMenuScreen*>(screens.CurrentScreen()), nullptr);
 }
 
 TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {

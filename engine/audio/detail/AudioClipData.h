@@ -25,9 +25,11 @@ public:
         }
     }
     AudioClipData(const AudioClipData&) = delete;
+    // Made on a muted device, or with no device at all: nothing was decoded.
+    bool IsMuted() const { return !Session || Session->IsMuted(); }
     AudioClipData& operator=(const AudioClipData&) = delete;
 
-    // Declared first so it is released last.
+    // Declared first so it is released last; none when the clip was made without a device.
     std::shared_ptr<MixerSession> Session;
     std::string Name;
     AudioClipKind Kind;
@@ -35,6 +37,8 @@ public:
     // A stream reads these bytes while it plays, so they live as long as the music.
     std::vector<unsigned char> EncodedBytes;
     Mix_Music* Music = nullptr;
+    // On a muted device, the length the encoded bytes' headers give (nothing is decoded there).
+    double SilentLength = 0.0;
 };
 
 }  // namespace tessera::engine::detail

@@ -139,6 +139,15 @@ std::optional<std::vector<std::string>> Placeholders(std::string_view text) {
 }
 
 bool IsPascalCase(std::string_view id) {
+    // A plural text has one key per CLDR form: "PieceCount.one", "PieceCount.few", ...
+    const std::size_t dot = id.find('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view form = id.substr(dot + 1);
+        if (form != "one" && form != "few" && form != "many" && form != "other") {
+            return false;
+        }
+        id = id.substr(0, dot);
+    }
     return !id.empty() && id[0] >= 'A' && id[0] <= 'Z' && std::all_of(id.begin(), id.end(), [](char c) {
         return IsAsciiLetter(c) || (c >= '0' && c <= '9');
     });

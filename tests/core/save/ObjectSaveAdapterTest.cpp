@@ -100,5 +100,29 @@ TEST(ObjectSaveAdapterTest, EveryDistinctDamagedTextIsKeptOnce) {
     EXPECT_EQ(log.ErrorCount(), 3);
 }
 
+TEST(ObjectSaveAdapterTest, StoredVolumesAreKeptBetweenZeroAndOneAndNaNReadsAsFull) {
+    tests::ScratchDataDirectory data;
+    struct Case {
+        const char* stored;
+        float sound;
+        float music;
+    };
+    const Case cases[] = {
+        {R"({"SoundValue":0.0,"MusicValue":0.25})", 0.0f, 0.25f},
+        {R"({"SoundValue":1.5,"MusicValue":-0.5})", 1.0f, 0.0f},
+        {R"({"SoundValue":"NaN","MusicValue":"Infinity"})", 1.0f, 1.0f},
+        {R"({"SoundValue":"-Infinity","MusicValue":"NaN"})", 0.0f, 1.0f},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        data.Store().SetString("SoundState", c.stored);
+        ObjectSaveAdapter<SoundState> adapter("SoundState");
+        EXPECT_EQ(adapter.Data().SoundValue, c.sound) << c.stored;
+        EXPECT_EQ(adapter.Data().MusicValue, c.music) << c.stored;
+        EXPECT_FALSE(adapter.StartedFromDamagedText()) << c.stored;
+    }
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace tessera::core

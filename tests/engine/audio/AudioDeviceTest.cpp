@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,33 +13,14 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Log.h"
+#include "tests/engine/audio/ScopedAudioDriver.h"
 #include "tests/engine/audio/SineWave.h"
 
 using namespace tessera::engine;
+using tessera::engine::testing::ScopedAudioDriver;
 using tessera::engine::testing::SineWaveWav;
 
 namespace {
-// Sets SDL_AUDIODRIVER for one test and puts the old value back.
-class ScopedAudioDriver {
-public:
-    explicit ScopedAudioDriver(const char* driver) {
-        if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
-            _old = old;
-        }
-        setenv("SDL_AUDIODRIVER", driver, 1);
-    }
-    ~ScopedAudioDriver() {
-        if (_old) {
-            setenv("SDL_AUDIODRIVER", _old->c_str(), 1);
-        } else {
-            unsetenv("SDL_AUDIODRIVER");
-        }
-    }
-
-private:
-    std::optional<std::string> _old;
-};
-
 int Warnings(const LogCapture& log) {
     int count = 0;
     for (const auto& line : log.Lines()) {
@@ -67,21 +47,24 @@ TEST(AudioDeviceTest, DeviceThatCannotOpenRunsMutedWithOneWarning) {
     EXPECT_TRUE(device.IsMuted());
     EXPECT_EQ(device.DriverName(), "");
 
-    // Everything still works, silently, and says nothing more.
+    // Everything still works, silently, and says nothing more. A clip keeps the length its
+    // headers give, and sources report it playing (their clock is the frame loop's real time).
     AudioClip clip = AudioClip::FromBytes("Sounds/Beep", SineWaveWav(0.5));
     AudioClip music = AudioClip::FromBytes("Music/Theme", SineWaveWav(0.5), AudioClipKind::Stream);
     EXPECT_TRUE(clip.IsSilent());
     EXPECT_EQ(clip.Name(), "Sounds/Beep");
+    EXPECT_NEAR(clip.Length(), 0.5, 1e-3);
     AudioSource effects;
     AudioSource musicSource;
     effects.SetVolume(0.5f);
     effects.Play(clip);
     musicSource.Play(music);
-    EXPECT_FALSE(effects.IsPlaying());
-    EXPECT_FALSE(musicSource.IsPlaying());
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_TRUE(musicSource.IsPlaying()) << "muted sources don't compete for the music stream";
     EXPECT_TRUE(effects.IsMuted());
     EXPECT_EQ(effects.Volume(), 0.5f);
     effects.Stop();
+    EXPECT_FALSE(effects.IsPlaying());
 
     EXPECT_EQ(Warnings(log), 1);
     EXPECT_EQ(log.ErrorCount(), 0);
@@ -136,7 +119,13 @@ TEST(AudioDeviceTest, OneDeviceAtATime) {
     EXPECT_THROW(AudioDevice second, std::logic_error);
 }
 
-TEST(AudioDeviceTest, ClipsNeedADevice) {
+TEST(AudioDeviceTest, ClipsMadeWithoutADeviceAreSilentButKeepTheirLength) {
     ASSERT_FALSE(AudioDevice::HasCurrent());
-    EXPECT_THROW(AudioClip::FromBytes("Sounds/Beep", SineWaveWav(0.1)), std::logic_error);
+    const AudioClip clip = AudioClip::FromBytes("Sounds/Beep", SineWaveWav(0.1));
+    EXPECT_TRUE(clip.IsSilent());
+    EXPECT_NEAR(clip.Length(), 0.1, 1e-3);
+    AudioSource source;
+    EXPECT_TRUE(source.IsMuted());
+    source.Play(clip);
+    EXPECT_TRUE(source.IsPlaying()) << "for its length, by the frame loop's clock";
 }

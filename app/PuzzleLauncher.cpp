@@ -1,0 +1,27 @@
+#include "app/PuzzleLauncher.h"
+
+#include "engine/runtime/Log.h"
+#include "puzzle/board/PuzzleScene.h"
+
+namespace tessera::app {
+
+bool PuzzleLauncher::IsSaved(const levels::LevelModel& level, puzzle::Difficult difficult) const {
+    return _puzzleSaveService && _puzzleSaveService->IsSaved(level, difficult);
+}
+
+void PuzzleLauncher::ShowNeedEnergy() {
+    // Not reached while energy always suffices; a refusal must still be visible in the log.
+    engine::Log::Warning("PuzzleLauncher: a new puzzle was refused for want of energy");
+}
+
+void PuzzleLauncher::StartPuzzle(levels::LevelModel& level, puzzle::Difficult difficult) {
+    // The scene holds the model by reference while it is played. A Show still waiting for its
+    // picture is cancelled by the new one and ends in a later frame, so the model before stays
+    // until the next start.
+    auto model = std::make_unique<puzzle::PuzzleModel>(level, difficult);
+    _sceneManager->Get<puzzle::PuzzleScene>().Show(*model).Detach();
+    _previous = std::move(_played);
+    _played = std::move(model);
+}
+
+}  // namespace tessera::app

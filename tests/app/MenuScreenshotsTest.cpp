@@ -1,0 +1,192 @@
+// The menus as a player sees them, with the game's own pictures from the local object storage
+// (scripts/content, then the uploader, fill the bucket; README explains): the main menu, then the
+// levels screen with each category once its tiles have their pictures, and a level's difficulty
+// choice and the puzzle it starts, in English, Japanese and Russian at 1280x720 and German at
+// 1920x1080. The screenshots go to the test output folder; the checks here are
+// that every tile of the shown category is either locked or showing its picture and that nothing drawn is
+// left blank.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "app/PuzzleApp.h"
+#include "core/di/AppKernel.h"
+#include "core/localization/Language.h"
+#include "engine/input/TestInput.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "levels/LevelService.h"
+#include "menus/levels/LevelsScreen.h"
+#include "menus/main/MainMenuScreen.h"
+#include "menus/play/LevelPlayScreen.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/s3/ObjectStorageClient.h"
+#include "tests/platform/s3/LocalStorage.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/ScratchDataDirectory.h"
+#include "tests/support/TestLoop.h"
+
+using namespace tessera;
+
+namespace {
+
+struct LanguageCase {
+    core::Language Language;
+    const char* Tag;
+    int Width = 1280;
+    int Height = 720;
+};
+
+class MenuScreenshotsTest : public testing::TestWithParam<LanguageCase> {
+protected:
+    void SetUp() override {
+        TESSERA_REQUIRE_LOCAL_STORAGE();
+        if (!GamePicturesUploaded()) {
+            GTEST_SKIP() << "The bucket has no game pictures; fill it with scripts/content and "
+                            "build/tools/uploader/uploader upload (README: the game's content in the bucket)";
+        }
+        platform::Analytics::SetService(nullptr);
+        _roots = engine::Resources::Roots();
+    }
+    void TearDown() override {
+        engine::Resources::SetRoots(_roots);
+        platform::Analytics::SetService(nullptr);
+    }
+
+    // The first level's picture stands for the game's content.
+    static bool GamePicturesUploaded() {
+        platform::ObjectStorageClient client(tests::StorageCredentials(),
+                                             tests::FastConfig(tests::StorageEndpoint()));
+        try {
+            client.Get(platform::ObjectGetRequest("Nature/nature_01.jpg", tests::StorageBucket()));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    static app::CommandLine Options(const LanguageCase& language) {
+        app::CommandLine options;
+        options.Headless = true;
+        options.Width = language.Width;
+        options.Height = language.Height;
+        options.FixedStep = 1.0f / 60.0f;
+        return options;
+    }
+
+    // Where the UI camera shows the centre of a widget, in screen pixels from the bottom left.
+    static engine::Vector2 CentreOf(app::GameHost& host, const engine::RectTransform& rect) {
+        const engine::Rect& r = rect.GetRect();
+        const engine::Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
+        return engine::RectTransformUtility::WorldToScreenPoint(
+            &host.Application()->GetUiService().UiCamera()->Camera(),
+            rect.GetTransform().TransformPoint(local));
+    }
+
+    static void Tap(app::GameHost& host, const engine::RectTransform& rect) {
+        engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
+        touch.Tap(CentreOf(host, rect));
+        touch.RunFrames(2);
+    }
+
+    static bool TilesSettled(menus::LevelsScreen& screen, int expected) {
+        if (screen.Levels().Count() != expected) {
+            return false;
+        }
+        for (menus::LevelViewModel* tile : screen.Levels()) {
+            if (!tile->Level().IsLock() && !tile->HoldsPicture()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    tests::ScratchDataDirectory _data;
+    std::vector<std::filesystem::path> _roots;
+};
+
+}  // namespace
+
+TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
+    const LanguageCase& language = GetParam();
+    _data.Store().SetInt("Language", static_cast<int>(language.Language));
+    app::GameHost host(Options(language));
+    host.Boot();
+    ASSERT_TRUE(host.Application()->StartUpCompleted());
+    tests::RunFrames(host.Loop(), 2);
+    tests::FramePixels::Read(host.Device()).Save(std::string("menu-main-") + language.Tag + ".png");
+    {
+        // The back key on the main menu asks whether to quit; back again keeps playing.
+        engine::TestInput keys(host.GameInput(), engine::TestInput::Route::Direct);
+        keys.PressBack();
+        keys.RunFrames(2);
+        tests::FramePixels::Read(host.Device()).Save(std::string("menu-quit-") + language.Tag + ".png");
+        keys.PressBack();
+        keys.RunFrames(2);
+        EXPECT_FALSE(host.Loop().QuitRequested());
+    }
+
+    // Two levels of the first category played already: a check mark, a passed frame, and the
+    // third level open.
+    auto& levelService = *core::AppKernel::Kernel()->Container().Resolve<levels::LevelService>();
+    levels::CategoryModel& first = *levelService.CategoryModels().front();
+    first.OnLevelComplete(*first.Levels[0]);
+    first.OnLevelComplete(*first.Levels[1]);
+
+    auto* scene = host.Application()->SceneManager()->CurrentSceneBehaviour();
+    auto* menu = dynamic_cast<menus::MainMenuScreen*>(scene->ScreenManager()->CurrentScreen());
+    ASSERT_NE(menu, nullptr);
+    const engine::Transform* play = menu->GetTransform().Find("Ready/Play");
+    ASSERT_NE(play, nullptr);
+    Tap(host, *play->Object().GetComponent<engine::RectTransform>());
+    auto* screen = dynamic_cast<menus::LevelsScreen*>(scene->ScreenManager()->CurrentScreen());
+    ASSERT_NE(screen, nullptr) << "play opens the levels screen";
+
+    for (int i = 0; i < screen->Categories().Count(); ++i) {
+        menus::CategoryViewModel& button = *screen->Categories()[i];
+        Tap(host, *button.Object().GetComponent<engine::RectTransform>());
+        EXPECT_EQ(screen->Current(), &button);
+        const int expected = static_cast<int>(button.Category().Levels.size());
+        tests::RunUntil(host.Loop(), [&] { return TilesSettled(*screen, expected); },
+                        {.MaxFrames = 3000, .PauseBetweenFrames = std::chrono::milliseconds(2)});
+        ASSERT_TRUE(TilesSettled(*screen, expected)) << button.Category().Def().Category;
+        tests::RunFrames(host.Loop(), 2);
+        tests::FramePixels::Read(host.Device())
+            .Save(std::string("menu-levels-") + button.Category().Def().Category + "-" + language.Tag +
+                  ".png");
+    }
+
+    // A tile of the last category opens the difficulty choice over the grid.
+    Tap(host, *screen->Levels()[0]->Object().GetComponent<engine::RectTransform>());
+    auto& overlay = scene->ScreenManager()->GetScreen<menus::LevelPlayScreen>();
+    EXPECT_TRUE(overlay.Object().ActiveSelf());
+    EXPECT_EQ(overlay.Level(), &screen->Levels()[0]->Level());
+    tests::RunFrames(host.Loop(), 2);
+    tests::FramePixels::Read(host.Device()).Save(std::string("menu-play-") + language.Tag + ".png");
+
+    // Play starts the puzzle: the board scene becomes the current one.
+    Tap(host, *overlay.GetTransform().Find("Panel/Play")->Object().GetComponent<engine::RectTransform>());
+    auto* sceneManager = host.Application()->SceneManager();
+    tests::RunUntil(host.Loop(), [&] { return sceneManager->CurrentSceneBehaviour() != scene; },
+                    {.MaxFrames = 600, .PauseBetweenFrames = std::chrono::milliseconds(2)});
+    EXPECT_NE(sceneManager->CurrentSceneBehaviour(), scene) << "the puzzle scene is shown";
+    EXPECT_FALSE(overlay.Object().ActiveInHierarchy());
+    tests::RunFrames(host.Loop(), 120);
+    tests::FramePixels::Read(host.Device()).Save(std::string("menu-puzzle-") + language.Tag + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshotsTest,
+                         testing::Values(LanguageCase{core::Language::English, "en"},
+                                         LanguageCase{core::Language::Japanese, "ja"},
+                                         LanguageCase{core::Language::Russian, "ru"},
+                                         // The longest German words, on the full-size canvas.
+                                         LanguageCase{core::Language::German, "de", 1920, 1080}),
+                         [](const testing::TestParamInfo<LanguageCase>& param) {
+                             return std::string(param.param.Tag);
+                         });
