@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/LevelImageService.h"
 #include "engine/scene/Layers.h"
+#include "levels/LevelService.h"
+#include "levels/LevelStateService.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -338,6 +341,80 @@ TEST_F(PuzzleScreenTest, BackDoesNothingFromTheLastDropUntilTheCameraResetEnds) 
     ASSERT_FALSE(board->CompletionRunning());
     screen->BackButton().Click();
     EXPECT_EQ(opener.Opened, 1);
+}
+
+}  // namespace
+}  // namespace tessera::puzzle::tests
+
+namespace tessera::puzzle::tests {
+namespace {
+
+// The shipped levels and their states, so that a finished puzzle has a next level.
+class PuzzleScreenNextLevelTest : public PuzzleScreenTest {
+protected:
+    PuzzleScreenNextLevelTest() {
+        auto& container = puzzle.Container();
+        container.BindSingle<levels::LevelStateService>();
+        levelService = container.BindSingle<levels::LevelService>().Object();
+        container.Initialize<levels::LevelService>();
+        container.ResolveAll(*screen);
+        first = levelService->CategoryModels().front()->Levels[0];
+        second = levelService->NextLevel(*first);
+        for (levels::LevelModel* each : {first, second}) {
+            client->Put(content::LevelImageService::GetFileId(*each), ::tessera::tests::MakeJpeg(64, 48));
+        }
+    }
+
+    levels::LevelService* levelService = nullptr;
+    levels::LevelModel* first = nullptr;
+    levels::LevelModel* second = nullptr;
+};
+
+TEST_F(PuzzleScreenNextLevelTest, TheNextLevelStartsOnceAtTheSameDifficultyHoweverOftenItIsClicked) {
+    ASSERT_NE(second, nullptr);
+    models.push_back(std::make_unique<PuzzleModel>(*first, Difficult::Medium));
+    showTask = board->Show(*models.back());
+    ::tessera::tests::RunUntil(loop, [&] { return board->PuzzleSprite() != nullptr; },
+                               {.MaxFrames = 100000, .WaitForWorkers = true});
+
+    // As once the finished puzzle's camera move ends.
+    screen->SetNextButton(true);
+    ASSERT_TRUE(screen->NextLevelButton().Object().ActiveSelf()) << "the category has a next level";
+    screen->NextLevelButton().Click();
+    EXPECT_TRUE(screen->NextLevelPending());
+    EXPECT_TRUE(screen->LoadingObject().ActiveSelf());
+    screen->NextLevelButton().Click();
+    engine::Task<> again = screen->NextLevel();
+    EXPECT_TRUE(again.IsCompleted()) << "a second start returns at once";
+    ::tessera::tests::RunUntil(loop, [&] { return !screen->NextLevelPending(); },
+                               {.MaxFrames = 100000, .WaitForWorkers = true});
+    RunSeconds(0.5);
+
+    ASSERT_NE(board->GetPuzzleModel(), nullptr);
+    EXPECT_EQ(&board->GetPuzzleModel()->LevelModel(), second);
+    EXPECT_EQ(board->GetPuzzleModel()->Difficult, Difficult::Medium);
+    EXPECT_FALSE(screen->LoadingObject().ActiveSelf());
+}
+
+TEST_F(PuzzleScreenNextLevelTest, BackCancelsANextLevelStillLoadingItsPicture) {
+    ASSERT_NE(second, nullptr);
+    models.push_back(std::make_unique<PuzzleModel>(*first, Difficult::Easy));
+    showTask = board->Show(*models.back());
+    ::tessera::tests::RunUntil(loop, [&] { return board->PuzzleSprite() != nullptr; },
+                               {.MaxFrames = 100000, .WaitForWorkers = true});
+    RunSeconds(board->ScatterDuration() + 0.1);  // back waits for the opening animation
+    PuzzleModel* shown = board->GetPuzzleModel();
+
+    screen->SetNextButton(true);
+    screen->NextLevelButton().Click();
+    ASSERT_TRUE(screen->NextLevelPending());
+    fingers.PressBack();
+    fingers.RunFrame();
+    EXPECT_FALSE(screen->NextLevelPending());
+    EXPECT_FALSE(screen->LoadingObject().ActiveSelf());
+    EXPECT_EQ(opener.Opened, 1);
+    RunSeconds(1.0);
+    EXPECT_EQ(board->GetPuzzleModel(), shown) << "the cancelled level never starts";
 }
 
 }  // namespace
