@@ -15,6 +15,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "levels/CategoryModel.h"
@@ -22,7 +23,10 @@
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/ProgressNotSavedNotice.h"
 #include "menus/main/MainScene.h"
+#include "platform/ads/HouseAdOverlay.h"
+#include "platform/ads/HouseAdsPlatform.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/links/DesktopStoreLinks.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "puzzle/board/PuzzleSaveService.h"
 #include "puzzle/board/PuzzleScene.h"
@@ -34,6 +38,8 @@
 #include "services/RateService.h"
 #include "services/SoundService.h"
 #include "services/StoreService.h"
+#include "services/ads/AdService.h"
+#include "services/ads/RemoteConfigService.h"
 
 namespace tessera::app {
 
@@ -42,10 +48,13 @@ void PuzzleApp::DeclareFields(engine::FieldList<PuzzleApp>& fields) {
         .Add("_uiService", &PuzzleApp::_uiService)
         .Add("ConnectionNotifyer", &PuzzleApp::ConnectionNotifyerBlueprint)
         .Add("ProgressNotSaved", &PuzzleApp::ProgressNotSavedBlueprint)
-        .Add("SoundPlayer", &PuzzleApp::SoundPlayerBlueprint);
+        .Add("SoundPlayer", &PuzzleApp::SoundPlayerBlueprint)
+        .Add("_pushNotificationService", &PuzzleApp::PushNotifications)
+        .Add("_adServiceConfig", &PuzzleApp::_adServiceConfig);
 }
 
 void PuzzleApp::StartUp() {
+    ScheduleReminders();
     platform::Analytics::LogEvent("StartLoadingApp");
 
     StartFramework();
@@ -59,6 +68,9 @@ void PuzzleApp::StartUp() {
     container.BindSingle<content::BundleService>();
     container.BindSingle<services::RateService>();
     container.BindStageSingle<services::StoreService>();
+    // The store's links, beside the store: the rate screen opens the game's page through them.
+    container.Bind<platform::IStoreLinks>(std::make_unique<platform::DesktopStoreLinks>(), false);
+    container.BindStageSingle<services::RemoteConfigService>();
     container.BindSingle<services::SoundService>();
 
     container.BindSingle<puzzle::PuzzleItemService>();
@@ -71,6 +83,7 @@ void PuzzleApp::StartUp() {
     container.BindSingle<content::LevelImageService>();
     container.Bind<content::LevelImageController>(std::make_unique<content::LevelImageController>(), true);
     BindSoundPlayer(container);
+    BindAdService(container);
 
     container.Initialize<services::RateService>();
     container.Initialize<puzzle::PuzzleSaveService>();
@@ -123,6 +136,31 @@ void PuzzleApp::StartPlay(core::DiContainer& container, const PlayRequest& reque
                         ? std::make_unique<puzzle::PuzzleModel>(*found, request.Difficult, *request.Grid)
                         : std::make_unique<puzzle::PuzzleModel>(*found, request.Difficult);
     _sceneManager->Get<puzzle::PuzzleScene>().Show(*_playedPuzzle).Detach();
+}
+
+void PuzzleApp::ScheduleReminders() {
+    // Reminders are never worth a game that does not start: Initialize logs its own failures.
+    if (PushNotifications == nullptr) {
+        engine::Log::Error("PuzzleApp: the reminders are not set; none is scheduled");
+        return;
+    }
+    PushNotifications->Initialize();
+}
+
+void PuzzleApp::BindAdService(core::DiContainer& container) {
+    if (!_adServiceConfig) {
+        throw engine::MissingObjectError("PuzzleApp: the advertising configuration is not set");
+    }
+    auto* storage = container.Resolve<platform::ObjectStorageConfigurator>();
+    if (storage == nullptr) {
+        throw engine::MissingObjectError(
+            "PuzzleApp: the house ads need the storage access, which is not bound");
+    }
+    platform::HouseAdOverlay& overlay =
+        platform::HouseAdOverlay::Create(engine::Scene::Current(), _uiService.UiCamera());
+    _adsPlatform = std::make_unique<platform::HouseAdsPlatform>(*storage, overlay);
+    container.Bind<services::AdService>(
+        std::make_unique<services::AdService>(*_adServiceConfig, *_adsPlatform), true);
 }
 
 void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {

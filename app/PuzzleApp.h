@@ -15,10 +15,14 @@
 #include "core/save/PuzzleGameSaveService.h"
 #include "core/scenes/SceneManager.h"
 #include "engine/scene/FieldListFwd.h"
+#include "engine/scene/ResourceHandle.h"
 #include "engine/scene/SceneTemplate.h"
-#include "puzzle/types/Difficult.h"
+#include "platform/ads/IAdsPlatform.h"
 #include "puzzle/model/PuzzleModel.h"
+#include "puzzle/types/Difficult.h"
 #include "services/SoundPlayer.h"
+#include "services/ads/AdServiceConfig.h"
+#include "services/notifications/PushNotificationService.h"
 
 namespace tessera::engine {
 class SceneObject;
@@ -40,6 +44,8 @@ public:
     // The music and effects player, copied into the scene at its start-up step: it fills itself
     // when it is made, so it is made once the services it reads are bound.
     engine::TemplateHandle SoundPlayerBlueprint;
+    // The reminders, an object of the boot scene: scheduled before anything else starts.
+    services::PushNotificationService* PushNotifications = nullptr;
     core::UiService& GetUiService() { return _uiService; }
     core::SceneManager* SceneManager() const { return _sceneManager.Get(); }
     services::SoundPlayer* GetSoundPlayer() const { return _soundPlayer; }
@@ -62,9 +68,14 @@ private:
     void BindStackCameraController(core::DiContainer& container);
     void StartPlay(core::DiContainer& container, const PlayRequest& request);
     void ShowProgressNotSavedIfNeeded();
+    void ScheduleReminders();
+    void BindAdService(core::DiContainer& container);
 
     core::Inject<core::SceneManager> _sceneManager;
     services::SoundPlayer* _soundPlayer = nullptr;
+    engine::ResourceHandle<services::AdServiceConfig> _adServiceConfig;
+    // The desktop's house ads, shown by an overlay above every screen; lives as long as the game.
+    std::unique_ptr<platform::IAdsPlatform> _adsPlatform;
     std::unique_ptr<content::Disposer> _uiCameraRegistration;
     std::unique_ptr<puzzle::PuzzleModel> _playedPuzzle;
 };

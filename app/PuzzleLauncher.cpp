@@ -1,6 +1,8 @@
 #include "app/PuzzleLauncher.h"
 
+#include "core/scenes/SceneViewModel.h"
 #include "engine/runtime/Log.h"
+#include "menus/energy/NeedEnergyScreen.h"
 #include "puzzle/board/PuzzleScene.h"
 
 namespace tessera::app {
@@ -12,6 +14,10 @@ bool PuzzleLauncher::IsSaved(const levels::LevelModel& level, puzzle::Difficult 
 void PuzzleLauncher::ShowNeedEnergy() {
     // Not reached while energy always suffices; a refusal must still be visible in the log.
     engine::Log::Warning("PuzzleLauncher: a new puzzle was refused for want of energy");
+    core::SceneViewModel* scene = _sceneManager ? _sceneManager->CurrentSceneBehaviour() : nullptr;
+    if (scene != nullptr && scene->ScreenManager() != nullptr) {
+        scene->ScreenManager()->GetScreen<menus::NeedEnergyScreen>().Show(true);
+    }
 }
 
 void PuzzleLauncher::StartPuzzle(levels::LevelModel& level, puzzle::Difficult difficult) {

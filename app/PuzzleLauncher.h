@@ -2,7 +2,8 @@
 // How the level play overlay reaches the puzzle side: saved puzzles from the saved-puzzle service,
 // the puzzle model made here and kept while it is played, the puzzle scene shown with it. Energy
 // always suffices in this game (every new puzzle's cost is taken and the counter stays full), so
-// no new puzzle is ever refused and the need-energy form is never asked for.
+// no new puzzle is ever refused and the need-energy form, over the current scene, is never asked
+// for.
 #include <memory>
 
 #include "core/di/Inject.h"

@@ -1,6 +1,7 @@
 #include "core/CoreComponents.h"
 
 #include "core/localization/ImageRatioKeeper.h"
+#include "core/localization/LocalizeFormatText.h"
 #include "core/localization/LocalizeText.h"
 #include "core/localization/UiSizer.h"
 #include "core/utils/MeshColorChanger.h"
@@ -11,6 +12,7 @@ namespace tessera::core {
 
 void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<LocalizeText>();
+    types.Register<LocalizeFormatText>();
     types.Register<UiSizer>();
     types.Register<ImageRatioKeeper>();
     types.Register<MeshColorChanger>();

@@ -5,6 +5,8 @@
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/ProgressNotSavedNotice.h"
+#include "menus/energy/EnergyController.h"
+#include "menus/energy/NeedEnergyScreen.h"
 #include "menus/levels/CategoryViewModel.h"
 #include "menus/levels/LevelViewModel.h"
 #include "menus/levels/LevelsScreen.h"
@@ -12,6 +14,8 @@
 #include "menus/main/MainScene.h"
 #include "menus/main/QuitConfirmScreen.h"
 #include "menus/play/LevelPlayScreen.h"
+#include "menus/rate/RateScreen.h"
+#include "menus/settings/SettingsScreen.h"
 
 namespace tessera::menus {
 
@@ -26,6 +30,10 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<CategoryViewModel>();
     types.Register<LevelViewModel>();
     types.Register<LevelPlayScreen>();
+    types.Register<NeedEnergyScreen>();
+    types.Register<EnergyController>();
+    types.Register<SettingsScreen>();
+    types.Register<RateScreen>();
 }
 
 }  // namespace tessera::menus

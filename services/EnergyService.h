@@ -29,6 +29,8 @@ public:
     int MaxEnergy() const { return _maxEnergy; }
     bool IsFull() const { return true; }
     int PlayCost() const { return _playCost; }
+    // What one watched ad adds (the energy screen says so on its video button).
+    int AdReward() const { return _adReward; }
 
     // Always succeeds: the record holds the full amount less one play and the time of this spend.
     bool TrySpendEnergy();

@@ -79,29 +79,7 @@ const std::string& LocalizationService::GetLocalization(std::string_view key) co
         throw engine::KeyNotFoundError("The given key '" + std::string(key) +
                                        "' was not present in the dictionary.");
     }
-    const LocalizationDef& text = *it->second;
-    switch (_currentLanguage) {
-        case Language::French:
-            return text.French;
-        case Language::Italian:
-            return text.Italian;
-        case Language::German:
-            return text.German;
-        case Language::Spanish:
-            return text.Spanish;
-        case Language::ChineseSimplified:
-            return text.ChineseSimplified;
-        case Language::Russian:
-            return text.Russian;
-        case Language::Japanese:
-            return text.Japanese;
-        case Language::Polish:
-            return text.Polish;
-        case Language::Turkish:
-            return text.Turkish;
-        default:
-            return text.English;
-    }
+    return LocalizationUtils::TextIn(*it->second, _currentLanguage);
 }
 
 }  // namespace tessera::core

@@ -55,6 +55,31 @@ Language LocalizationUtils::GetDefault() {
     return language ? GetDefault(std::string_view(*language)) : GetDefault(std::nullopt);
 }
 
+const std::string& LocalizationUtils::TextIn(const LocalizationDef& text, Language language) {
+    switch (language) {
+        case Language::French:
+            return text.French;
+        case Language::Italian:
+            return text.Italian;
+        case Language::German:
+            return text.German;
+        case Language::Spanish:
+            return text.Spanish;
+        case Language::ChineseSimplified:
+            return text.ChineseSimplified;
+        case Language::Russian:
+            return text.Russian;
+        case Language::Japanese:
+            return text.Japanese;
+        case Language::Polish:
+            return text.Polish;
+        case Language::Turkish:
+            return text.Turkish;
+        default:
+            return text.English;
+    }
+}
+
 std::string LocalizationUtils::Format(std::string_view format, const std::vector<std::string>& arguments) {
     std::string text;
     text.reserve(format.size());

@@ -5,7 +5,9 @@
 // ".Bind<ILocalizationDataProvider>", "Initialize<PuzzleBalance>", "ResolveAll<PuzzleApp>"), and
 // the loading screen going away ("LoadingScreen hidden"). Left out: the calls a call makes inside
 // (the lookups that fill a new service), and single lookups (Resolve<T>), which change nothing and
-// which views made from templates do once per text. Make it before the host, so that it outlives everything it
+// which views made from templates do once per text. The reminders go to a notification system in
+// memory, which notes its calls ("Reminders withdrawn", "Channel DefaultChannel", "Reminder
+// scheduled"), so tests never touch the desktop's timers. Make it before the host, so that it outlives everything it
 // watches, and tell it the host before the host boots.
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/LocalAnalyticsService.h"
+#include "platform/notifications/Notifications.h"
 
 namespace tessera::tests {
 
@@ -26,10 +29,12 @@ class StartUpRecorder final : public core::IDiObserver {
 public:
     StartUpRecorder() {
         platform::Analytics::SetService(std::make_unique<RecordingAnalytics>(_steps));
+        platform::Notifications::SetPlatform(std::make_unique<RecordingNotifications>(_steps));
         core::AppKernel::SetObserver(this);
     }
     ~StartUpRecorder() override {
         core::AppKernel::SetObserver(nullptr);
+        platform::Notifications::SetPlatform(nullptr);
         platform::Analytics::SetService(nullptr);
     }
     StartUpRecorder(const StartUpRecorder&) = delete;
@@ -66,6 +71,21 @@ private:
     private:
         std::vector<std::string>& _steps;
         platform::LocalAnalyticsService _local;
+    };
+
+    class RecordingNotifications final : public platform::INotificationPlatform {
+    public:
+        explicit RecordingNotifications(std::vector<std::string>& steps) : _steps(steps) {}
+        void CancelAllNotifications() override { _steps.push_back("Reminders withdrawn"); }
+        void RegisterChannel(const platform::NotificationChannel& channel) override {
+            _steps.push_back("Channel " + channel.Id);
+        }
+        void ScheduleNotification(const platform::ScheduledNotification&, const std::string&) override {
+            _steps.push_back("Reminder scheduled");
+        }
+
+    private:
+        std::vector<std::string>& _steps;
     };
 
     // Notes when its object stops being active.

@@ -84,6 +84,8 @@ protected:
 // goes into this one list at its place.
 // clang-format off
 const std::vector<std::string> kStartUpOrder{
+    // The reminders come first, before the kernel exists.
+    "Reminders withdrawn", "Channel DefaultChannel", "Reminder scheduled", "Reminder scheduled",
     "Analytics StartLoadingApp",
     "AppKernel.Create", "Bind<UiService>", "Initialize<UiService>",
     "BindSingle<PuzzleBalance>", ".Bind<ILocalizationDataProvider>",
@@ -92,12 +94,15 @@ const std::vector<std::string> kStartUpOrder{
     "BindSingle<LocalizationService>", "BindSingle<SceneManager>",
     "Initialize<PuzzleBalance>", "Initialize<LocalizationService>",
     "Bind<ObjectStorageConfigurator>", "BindSingle<BundleService>",
-    "BindSingle<RateService>", "BindStageSingle<StoreService>", "BindSingle<SoundService>",
+    "BindSingle<RateService>", "BindStageSingle<StoreService>", "Bind<IStoreLinks>",
+    "BindStageSingle<RemoteConfigService>", "BindSingle<SoundService>",
     "BindSingle<PuzzleItemService>", "BindSingle<PuzzleStructGenerator>", "BindSingle<PuzzleService>",
     "BindSingle<EnergyService>", "BindSingle<PuzzleSaveService>", "Bind<INeedInternetConnectionNotifyer>",
     "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
     // The sound player fills itself when its template is copied, then is bound (and filled again).
     "ResolveAll<SoundPlayer>", "Bind<SoundPlayer>",
+    // The advertising service starts its platform when it is made, and is bound (filled) after.
+    "Bind<AdService>",
     "Initialize<RateService>", "Initialize<PuzzleSaveService>", "Initialize<EnergyService>",
     "Initialize<SoundService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
     "Bind<StackCameraController>", "BindSingle<PuzzleLauncher>", ".Bind<IPuzzleLauncher>",

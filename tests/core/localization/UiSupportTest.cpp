@@ -7,6 +7,7 @@
 #include "core/CoreComponents.h"
 #include "core/di/AppKernel.h"
 #include "core/localization/ImageRatioKeeper.h"
+#include "core/localization/LocalizeFormatText.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/UiService.h"
 #include "engine/render/Shader.h"
@@ -143,6 +144,12 @@ public:
         play.English = "Play";
         play.German = "Spielen";
         List.push_back(play);
+        LocalizationDef reward;
+        reward.Id = "Reward";
+        reward.English = "+{0} energy";
+        reward.German = "+{0} Energie";
+        reward.Japanese = "エネルギー+{0}";
+        List.push_back(reward);
     }
     std::vector<LocalizationDef> List;
     const std::vector<LocalizationDef>* Localization() const override { return &List; }
@@ -166,6 +173,41 @@ TEST_F(UiSupportTest, LocalizeTextReplacesTheKeyAndKeepsAnUnknownOne) {
     EXPECT_TRUE(log.Contains("NoSuchKey"));
     // One missing text does not stop the rest of the copy.
     EXPECT_TRUE(title.ActiveInHierarchy());
+}
+
+TEST_F(UiSupportTest, LocalizeFormatTextFillsItsPlacesAndFollowsTheLanguage) {
+    tests::ScratchDataDirectory data;
+    data.Store().SetInt("Language", 1);
+    Words words;
+    kernel->Container().Bind<ILocalizationDataProvider>(&words, false);
+    kernel->Container().BindSingle<GameSaveService>();
+    auto* localization = kernel->Container().BindSingle<LocalizationService>().Object();
+    kernel->Container().Initialize<LocalizationService>();
+
+    engine::LogCapture log;
+    engine::SceneObject& texts = Make("Tests/UiSupport/Formatted");
+    auto* reward = texts.GetTransform().Find("Reward")->Object().GetComponent<LocalizeFormatText>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(TextOf(texts, "Reward"), "+{0} energy") << "no arguments yet: the place shows as written";
+    reward->SetArguments({"5"});
+    EXPECT_EQ(TextOf(texts, "Reward"), "+5 energy");
+
+    localization->SetLocalization(Language::German);
+    EXPECT_EQ(TextOf(texts, "Reward"), "+5 energy") << "the change shows from the next frame";
+    scene.Components().RunUpdate();
+    EXPECT_EQ(TextOf(texts, "Reward"), "+5 Energie");
+    localization->SetLocalization(Language::Japanese);
+    reward->SetArguments({"10"});
+    EXPECT_EQ(TextOf(texts, "Reward"), "エネルギー+10");
+
+    // A key the table lacks shows as written, reported once however many frames go by.
+    EXPECT_EQ(TextOf(texts, "Unknown"), "NoSuchKey");
+    scene.Components().RunUpdate();
+    localization->SetLocalization(Language::English);
+    scene.Components().RunUpdate();
+    EXPECT_EQ(TextOf(texts, "Unknown"), "NoSuchKey");
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("NoSuchKey"));
 }
 
 }  // namespace tessera::core::test
