@@ -5,11 +5,14 @@
 #include "puzzle/screen/EndSoundController.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
 #include "services/SoundPlayer.h"
+#include "services/ads/AdService.h"
 
 namespace tessera::puzzle {
 
-engine::Task<> PuzzleSceneServices::TryShowRewardVideo(Difficult /*difficult*/, engine::CancellationToken /*token*/) {
-    co_return;
+engine::Task<> PuzzleSceneServices::TryShowRewardVideo(Difficult difficult, engine::CancellationToken token) {
+    if (_ads != nullptr) {
+        co_await _ads->TryShowRewardVideo(difficult, token);
+    }
 }
 
 void PuzzleSceneServices::LogLevelComplete(const std::string& levelId, const std::string& difficult) {

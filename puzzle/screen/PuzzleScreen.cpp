@@ -66,7 +66,8 @@ void PuzzleScreen::Created() {
 void PuzzleScreen::OnShow() {
     _puzzleScene = _sceneManager ? _sceneManager->TryGet<PuzzleScene>() : nullptr;
     if (_puzzleScene != nullptr && _puzzleScene->Services() == nullptr) {
-        _completionServices.Set(ScreenManager, GetComponent<EndSoundController>(), _soundPlayer.Get());
+        _completionServices.Set(ScreenManager, GetComponent<EndSoundController>(), _soundPlayer.Get(),
+                                _adService.Get());
         _puzzleScene->SetServices(&_completionServices);
     }
     ApplySpacing();

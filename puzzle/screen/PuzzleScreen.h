@@ -26,6 +26,7 @@
 #include "puzzle/screen/IMainSceneOpener.h"
 #include "puzzle/screen/PuzzleSceneServices.h"
 #include "services/SoundPlayer.h"
+#include "services/ads/AdService.h"
 #include "puzzle/screen/UiPuzzleItemViewModel.h"
 
 namespace tessera::engine {
@@ -42,7 +43,7 @@ class PuzzleScene;
 
 class PuzzleScreen : public core::ScreenViewModel, public core::IShowable, public IPuzzleSidePanel {
     TESSERA_INJECT_MEMBERS(PuzzleScreen, void, _sceneManager, _uiService, _levelImageController,
-                           _levelService, _mainSceneOpener, _soundPlayer)
+                           _levelService, _mainSceneOpener, _soundPlayer, _adService)
 
 public:
     enum class DragState { Puzzle = 0, Scroll = 1 };
@@ -115,6 +116,7 @@ private:
     core::Inject<levels::LevelService> _levelService;
     core::Inject<IMainSceneOpener> _mainSceneOpener;
     core::Inject<services::SoundPlayer> _soundPlayer;
+    core::Inject<services::AdService> _adService;
 
     // Template-set.
     engine::Button* _backButton = nullptr;
