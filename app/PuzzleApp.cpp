@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/MainSceneOpener.h"
 #include "app/PuzzleLauncher.h"
 #include "content/LevelImageController.h"
 #include "content/LevelImageService.h"
@@ -94,6 +95,8 @@ void PuzzleApp::StartUp() {
     container.BindSingle<PuzzleLauncher>().Bind<menus::IPuzzleLauncher>();
 
     container.ResolveAll(*this);
+    container.Bind<puzzle::IMainSceneOpener>(
+        std::unique_ptr<puzzle::IMainSceneOpener>(std::make_unique<MainSceneOpener>(*_sceneManager)), false);
 
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(false);

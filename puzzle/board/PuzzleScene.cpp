@@ -18,7 +18,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
-#include "puzzle/screen/PuzzleScreen.h"
 
 namespace tessera::puzzle {
 
@@ -55,8 +54,16 @@ void PuzzleScene::DeclareFields(engine::FieldList<PuzzleScene>& fields) {
         .Add("_placeMoveDuration", &PuzzleScene::_placeMoveDuration);
 }
 
+namespace {
+const core::ViewType* g_screenType = nullptr;
+}  // namespace
+
+void PuzzleScene::SetScreenType(const core::ViewType& type) {
+    g_screenType = &type;
+}
+
 void PuzzleScene::Created() {
-    DefaultScreenType = &core::ViewType::Of<PuzzleScreen>();
+    DefaultScreenType = g_screenType;
     core::SceneViewModel::Created();
     if (_cameraController == nullptr || _puzzleItems.Root() == nullptr || _preview == nullptr) {
         throw engine::MissingObjectError("PuzzleScene::Created(): " + Object().Name +
@@ -102,6 +109,7 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         ++_puzzleSerial;
         _boardCancellation = std::make_unique<engine::CancellationTokenSource>();
         _completionStarted = false;
+        _completionShown = false;
         _saveDue = false;
         if (!_cameraRegistrateDisposer && _stackCameraController) {
             _cameraRegistrateDisposer = _stackCameraController->Registrate(_cameraController->Camera(), 0);
@@ -114,10 +122,8 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         _dragPiece = nullptr;
         PieceContainer().Object().SetActive(false);
         _preview->Object().SetActive(false);
-        if (ScreenManager() != nullptr) {
-            if (auto* panel = dynamic_cast<IPuzzleSidePanel*>(&ScreenManager()->GetScreen<PuzzleScreen>())) {
-                _puzzleScreen = panel;
-            }
+        if (!_sidePanelChosen && ScreenManager() != nullptr) {
+            _puzzleScreen = dynamic_cast<IPuzzleSidePanel*>(&ScreenManager()->DefaultScreen());
         }
         if (_puzzleScreen != nullptr) {
             _puzzleScreen->SetNextButton(false);
@@ -606,6 +612,7 @@ void PuzzleScene::OnCameraReset(std::uint64_t puzzle) {
         return;
     }
     SetPlayAnimation(false);
+    _completionShown = true;
     if (_puzzleScreen != nullptr) {
         _puzzleScreen->SetNextButton(true);
     }

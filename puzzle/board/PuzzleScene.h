@@ -73,6 +73,8 @@ public:
     bool OnScreen = false;
     bool MovableStateChange = false;
     bool PlayAnimation() const { return _playAnimation; }
+    // From the drop that finished the puzzle until the finishing camera move has ended.
+    bool CompletionRunning() const { return _completionStarted && !_completionShown; }
 
     PuzzleModel* GetPuzzleModel() const { return _puzzleModel; }
     const PuzzleGameLogic& GameLogic() const { return _gameLogic; }
@@ -82,10 +84,18 @@ public:
     engine::Sprite* PuzzleSprite() const { return _puzzleSprite; }
     engine::Transform& PieceContainer() const;
 
-    // The puzzle screen's side panel; until one is set, new pieces scatter onto the board and stay.
-    void SetSidePanel(IPuzzleSidePanel* panel) { _puzzleScreen = panel; }
+    // The board's default screen class. The screen sits above the board (it drives the board's
+    // pieces), so the library that holds both names it at registration, before any template loads.
+    static void SetScreenType(const core::ViewType& type);
+    // The side panel is the default screen when that screen is one; a panel set here (a test's
+    // stand-in, or none) takes its place. Without a panel new pieces scatter onto the board and stay.
+    void SetSidePanel(IPuzzleSidePanel* panel) {
+        _puzzleScreen = panel;
+        _sidePanelChosen = true;
+    }
     // Advertising, rating, analytics, overlay and sound; absent, those steps are skipped.
     void SetServices(IPuzzleSceneServices* services) { _services = services; }
+    IPuzzleSceneServices* Services() const { return _services; }
 
     // The completion sequence has run for the current puzzle (at most once per puzzle).
     engine::Event<> EventPuzzleComplete;
@@ -164,6 +174,7 @@ private:
     std::unique_ptr<content::Disposer> _spriteDisposer;
     std::unique_ptr<content::Disposer> _cameraRegistrateDisposer;
     IPuzzleSidePanel* _puzzleScreen = nullptr;
+    bool _sidePanelChosen = false;
     IPuzzleSceneServices* _services = nullptr;
     bool _playAnimation = false;
 
@@ -177,6 +188,7 @@ private:
     // The piece whose board drag is running; only its events move it.
     PuzzleItemViewModel* _dragPiece = nullptr;
     bool _completionStarted = false;
+    bool _completionShown = false;
     bool _saveDue = false;
     double _lastSaveTime = -1.0e9;
     engine::Subscription _piecesCreated = 0;

@@ -106,7 +106,8 @@ const std::vector<std::string> kStartUpOrder{
     "Initialize<RateService>", "Initialize<PuzzleSaveService>", "Initialize<EnergyService>",
     "Initialize<SoundService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
     "Bind<StackCameraController>", "BindSingle<PuzzleLauncher>", ".Bind<IPuzzleLauncher>",
-    "ResolveAll<PuzzleApp>", "LoadingScreen hidden",
+    // The board's way back to the menus, which the board cannot name.
+    "ResolveAll<PuzzleApp>", "Bind<IMainSceneOpener>", "LoadingScreen hidden",
     // The main scene is shown: made from its template, the views inside it filled first.
     "ResolveAll<ScreenManager>", "ResolveAll<MainMenuScreen>", "ResolveAll<MainScene>",
     "Analytics AppLoaded"};

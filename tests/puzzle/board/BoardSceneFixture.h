@@ -108,8 +108,11 @@ protected:
     }
 
     // Shows a new puzzle of the level and runs frames until the board is up.
+    // withPanel: the stand-in panel, else none; with UseStandInPanel false, the board's own screen.
     PuzzleModel& ShowPuzzle(levels::LevelModel& model, bool withPanel = true) {
-        board->SetSidePanel(withPanel ? panel.get() : nullptr);
+        if (UseStandInPanel) {
+            board->SetSidePanel(withPanel ? panel.get() : nullptr);
+        }
         models.push_back(std::make_unique<PuzzleModel>(model, Difficult::Easy));
         PuzzleModel& made = *models.back();
         showTask = board->Show(made);
@@ -127,6 +130,19 @@ protected:
         return made;
     }
 
+    // Stores a saved board for the model's level, as an earlier visit would have left it.
+    void SaveRecord(PuzzleModel& model, std::vector<core::PuzzleItemState> states) {
+        auto record = std::make_unique<core::PuzzleState>();
+        record->Id = core::PuzzleSaveKey{model.Difficult, model.LevelModel().Def().Id};
+        record->PuzzleStructItem = model.Struct;
+        record->ItemStates = std::move(states);
+        saves->Save(std::move(record));
+    }
+    // Where a piece's cell lies under the piece container.
+    engine::Vector3 CellOf(const PuzzleItemViewModel& piece) const {
+        return board->PositionController().GetPuzzleItemPosition(*piece.Model());
+    }
+
     // Game seconds of frames.
     void RunSeconds(double seconds) { ::tessera::tests::RunGameSeconds(loop, seconds); }
 
@@ -138,6 +154,7 @@ protected:
             board->CameraController().Camera().WorldToScreenPoint(piece.GetTransform().Position()));
     }
 
+    bool UseStandInPanel = true;
     ::tessera::tests::ScratchDataDirectory data;
     // Before the storage, whose factory sets it.
     ::tessera::tests::MemoryStorageClient* client = nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -32,9 +34,6 @@ protected:
             }
         }
         throw std::logic_error("no piece at that cell");
-    }
-    Vector3 CellOf(const PuzzleItemViewModel& piece) const {
-        return board->PositionController().GetPuzzleItemPosition(*piece.Model());
     }
 
     // The piece the event system gives a press at this point to.
@@ -67,13 +66,6 @@ protected:
         fingers.RunFrame();
     }
 
-    void SaveRecord(PuzzleModel& model, std::vector<PuzzleItemState> states) {
-        auto record = std::make_unique<core::PuzzleState>();
-        record->Id = core::PuzzleSaveKey{model.Difficult, model.LevelModel().Def().Id};
-        record->PuzzleStructItem = model.Struct;
-        record->ItemStates = std::move(states);
-        saves->Save(std::move(record));
-    }
 };
 
 TEST_F(PuzzleSceneTest, NewPuzzleLaysItsPiecesInTheirCellsThenScattersThemIntoThePanel) {
@@ -396,7 +388,13 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
         }
     }
     ASSERT_NE(piece, nullptr);
-    DragTo(*piece, {0.5f, 0.5f});
+    // Dropped well away from its own cell, so that it lies loose whichever piece it is.
+    Vector2 target{0.5f, 0.5f};
+    const Vector2 cell(CellOf(*piece));
+    if (glm::distance(cell, target) < 2.0f * board->PositionController().ItemSize().x) {
+        target = -cell - Vector2(0.5f);
+    }
+    DragTo(*piece, target);
     RunSeconds(1.05);
     const core::PuzzleState* record = saves->Find(shown, Difficult::Easy);
     ASSERT_NE(record, nullptr);
@@ -405,7 +403,7 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
         if (saved.Key == piece->Model()->PuzzleStructItem()) {
             found = true;
             EXPECT_EQ(saved.Condition, PuzzleItemStateCondition::OnScene);
-            EXPECT_NEAR(saved.Position.x, 0.5f, 0.02f);
+            EXPECT_NEAR(saved.Position.x, target.x, 0.02f);
         }
     }
     EXPECT_TRUE(found);

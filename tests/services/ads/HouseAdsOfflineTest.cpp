@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/di/AppKernel.h"
 #include "engine/runtime/Log.h"
@@ -48,7 +51,12 @@ private:
 
 TEST(HouseAdsOfflineTest, LoadsFailAndAreRetriedAtAGrowingPauseWhileTheStorageIsDown) {
     // A port nothing listens on: the connection is refused at once, as with the local server stopped.
+    // The environment's endpoint would win over the setting, so it is set here too.
     const auto savedEndpoint = engine::Settings::Get("StorageEndpoint");
+    const char* environmentEndpoint = std::getenv("TESSERA_STORAGEENDPOINT");
+    const std::optional<std::string> savedEnvironmentEndpoint =
+        environmentEndpoint != nullptr ? std::optional<std::string>(environmentEndpoint) : std::nullopt;
+    setenv("TESSERA_STORAGEENDPOINT", "http://127.0.0.1:9", 1);
     engine::Settings::Set("StorageEndpoint", "http://127.0.0.1:9");
     platform::RemoteConfig::SetPlatform(std::make_unique<services::testing::FakeRemoteConfig>());
 
@@ -100,6 +108,11 @@ TEST(HouseAdsOfflineTest, LoadsFailAndAreRetriedAtAGrowingPauseWhileTheStorageIs
     }
     if (savedEndpoint) {
         engine::Settings::Set("StorageEndpoint", *savedEndpoint);
+    }
+    if (savedEnvironmentEndpoint) {
+        setenv("TESSERA_STORAGEENDPOINT", savedEnvironmentEndpoint->c_str(), 1);
+    } else {
+        unsetenv("TESSERA_STORAGEENDPOINT");
     }
     platform::RemoteConfig::SetPlatform(nullptr);
 }
