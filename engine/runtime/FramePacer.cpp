@@ -87,8 +87,7 @@ FramePacer::Wait FramePacer::WaitForNextFrame(Clock::time_point frameStart, bool
         Sleeper(left);
         return Wait::Cap;
     }
-    const double rest = needed == Never ? Never : std::min(needed, _longestTimedRest);
-    _lastWaitSeconds = std::max(rest, SecondsLeftOfFrame(frameStart));
+    _lastWaitSeconds = std::max(needed, SecondsLeftOfFrame(frameStart));
     EventWaiter(_lastWaitSeconds);
     // An event that came early still waits out the capped frame time.
     if (const double left = SecondsLeftOfFrame(frameStart); left > 0.0) {

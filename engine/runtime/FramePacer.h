@@ -69,9 +69,6 @@ public:
     void SetFrameRateCap(double framesPerSecond) { _frameRateCap = framesPerSecond; }
     double FrameRateCap() const { return _frameRateCap; }
     void SetPresentWaitsForDisplay(bool waits) { _presentWaits = waits; }
-    // A rest for a demand that is due at some time lasts no longer than this: the loop cuts a
-    // longer frame's game time, so a longer rest would make whatever waits on game time late.
-    void SetLongestTimedRest(double seconds) { _longestTimedRest = seconds; }
     bool PresentWaitsForDisplay() const { return _presentWaits; }
 
     // How the loop rests: returns when an input event is queued or after the timeout (Never: no
@@ -108,7 +105,6 @@ private:
     double _frameRateCap = DefaultFrameRateCap;
     bool _presentWaits = false;
     double _lastWaitSeconds = 0.0;
-    double _longestTimedRest = Never;
 };
 
 }  // namespace tessera::engine

@@ -31,7 +31,6 @@ MainLoop::MainLoop(MainLoopOptions options)
     Time::_fixedDeltaTime = _options.FixedDeltaTime;
     Time::_maximumDeltaTime = _options.MaximumDeltaTime;
     _pacer.SetFrameRateCap(_options.FrameRateCap);
-    _pacer.SetLongestTimedRest(_options.MaximumDeltaTime);
     _pacer.AddDemand([this] { return SchedulerDemand(); });
     _pacer.AddDemand([this] { return _workers.OutstandingJobs() > 0 ? FramePacer::Now : FramePacer::Never; });
 }
@@ -89,7 +88,11 @@ void MainLoop::RunFrame() {
     Time::_frameCount += 1;
     Time::_unscaledDeltaTime = real;
     Time::_realTime += real;
-    Time::_deltaTime = std::min(real, _options.MaximumDeltaTime) * Time::_timeScale;
+    // A stall is cut to the maximum, so it does not jump the game; a rest the pacer chose is not a
+    // stall: its time passes in full (a timed wait that it slept out then ends on time).
+    const float rested = std::min(_restedSeconds, real);
+    _restedSeconds = 0.0f;
+    Time::_deltaTime = (std::min(real - rested, _options.MaximumDeltaTime) + rested) * Time::_timeScale;
     Time::_gameTime += Time::_deltaTime;
     _scheduler.BeginFrame(Time::_frameCount);
     _pacer.BeginFrame();
@@ -138,7 +141,10 @@ void MainLoop::WaitForNextFrame(bool frameLimited) {
     if (_options.FixedFrameStep || _firstFrame) {
         return;  // deterministic runs: the frame count is the clock
     }
-    _pacer.WaitForNextFrame(_lastFrame, !frameLimited);
+    const auto restStart = std::chrono::steady_clock::now();
+    if (_pacer.WaitForNextFrame(_lastFrame, !frameLimited) == FramePacer::Wait::Idle) {
+        _restedSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - restStart).count();
+    }
 }
 
 double MainLoop::SchedulerDemand() const {

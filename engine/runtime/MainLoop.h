@@ -89,6 +89,7 @@ private:
     Event<> _phases[static_cast<int>(FramePhase::Present) + 1];
     std::chrono::steady_clock::time_point _lastFrame;
     double _fixedAccumulator = 0.0;
+    float _restedSeconds = 0.0f;  // of the coming frame's elapsed time, spent resting
     bool _firstFrame = true;
     bool _quitRequested = false;
     bool _quitRaised = false;

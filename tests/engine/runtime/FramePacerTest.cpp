@@ -215,20 +215,6 @@ TEST(FramePacerTest, TheLoopReportsItsCoroutinesAndWorkers) {
     EXPECT_GT(pacer.SecondsUntilNeeded(), 0.0);
 }
 
-TEST(FramePacerTest, ATimedRestLastsNoLongerThanOneUncutFrame) {
-    // A longer rest would be cut to the maximum frame time, and a wait on game time would end late.
-    RecordingPacer recording;
-    recording.pacer.SetLongestTimedRest(0.25);
-    double demand = 5.0;
-    recording.pacer.AddDemand([&demand] { return demand; });
-    recording.Settle();
-    recording.eventWaits.clear();
-    EXPECT_EQ(recording.AfterLongFrame(), FramePacer::Wait::Idle);
-    demand = FramePacer::Never;  // nothing due: the rest waits for input however long
-    EXPECT_EQ(recording.AfterLongFrame(), FramePacer::Wait::Idle);
-    EXPECT_EQ(recording.eventWaits, (std::vector<double>{0.25, FramePacer::Never}));
-}
-
 TEST(FramePacerTest, FixedStepRunsNeverWait) {
     MainLoop loop(MainLoopOptions{.FixedFrameStep = 1.0f / 60.0f});
     int waits = 0;
