@@ -8,6 +8,7 @@
 #include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/CanvasRaycasters.h"
 #include "engine/ui/EngineComponents.h"
 #include "menus/MenuComponents.h"
+#include "platform/s3/S3Client.h"
 #include "puzzle/PuzzleComponents.h"
 #include "puzzle/types/Difficult.h"
 #include "services/ServiceComponents.h"
@@ -23,6 +25,23 @@ namespace tessera::app {
 
 namespace {
 constexpr const char* kBootScene = "Blueprints/Scenes/Boot/BootScene";
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TESSERA_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSERA_LEAK_CHECKED 1
+#endif
+
+bool FullTeardownAtExit() {
+#if defined(TESSERA_LEAK_CHECKED)
+    return true;  // the leak checker must see everything freed
+#else
+    return engine::Settings::GetOr("FullTeardownAtExit", "false") == "true";
+#endif
+}
 
 // The command line checked the name already.
 puzzle::Difficult DifficultyOf(const std::string& name) {
@@ -43,6 +62,7 @@ void GameHost::RegisterGameComponents(engine::ComponentTypeRegistry& types) {
 engine::MainLoopOptions GameHost::LoopOptions(const CommandLine& options) {
     engine::MainLoopOptions loop;
     loop.FixedFrameStep = options.FixedStep;
+    loop.FrameRateCap = engine::Settings::GetNumber("FrameRateCap", engine::FramePacer::DefaultFrameRateCap, 0.0);
     return loop;
 }
 
@@ -64,12 +84,14 @@ GameHost::GameHost(const CommandLine& options)
                         width = _window.Width();
                         height = _window.Height();
                     }),
+      _audio(_loop),
       _tweens(_loop),
       _input(_loop, &_window),
       _events(_loop, _input) {
+    // The storage client made at start-up needs libcurl: loaded while the loading screen draws.
+    platform::S3Client::LoadTransportInBackground();
     RegisterGameComponents(_componentTypes);
-    // The upload thread's context takes a few milliseconds to make: now, while the game loads.
-    _device.StartBackgroundUploads();
+    _loop.Pacer().SetPresentWaitsForDisplay(_device.Context().VSync());
     _scene.Attach(_loop, &_resources);
     // Input polls the window itself, first thing in the frame.
     engine::AddCanvasRaycasters(_events);
@@ -92,7 +114,28 @@ GameHost::GameHost(const CommandLine& options)
             engine::Screenshot::Capture(_device, *_options.Screenshot);
         }
         _device.Present();
+        ReportFirstGameFrame();
+        StartBackgroundUploadsAfterFirstFrame();
     });
+}
+
+void GameHost::ReportFirstGameFrame() {
+    if (_firstGameFrame || _app == nullptr || !_app->StartUpCompleted()) {
+        return;
+    }
+    // scripts/measure-startup waits for this line.
+    engine::Log::Info("Start-up done: first frame of the game presented");
+    _firstGameFrame = engine::Time::FrameCount();
+}
+
+void GameHost::StartBackgroundUploadsAfterFirstFrame() {
+    // The upload thread's context takes a few milliseconds to make: in the frame after the first
+    // one, not before it, and still before the menu's pictures arrive (a first upload would make
+    // it anyway).
+    if (_firstGameFrame && !_backgroundUploadsStarted && engine::Time::FrameCount() > *_firstGameFrame) {
+        _backgroundUploadsStarted = true;
+        _device.StartBackgroundUploads();
+    }
 }
 
 GameHost::~GameHost() {
@@ -121,6 +164,12 @@ void GameHost::Boot() {
         }
     }
     appObject->SetActive(true);
+}
+
+void GameHost::PrepareForProcessExit() {
+    if (!FullTeardownAtExit()) {
+        _audio.LeaveOpenAtExit();
+    }
 }
 
 int GameHost::Run() {

@@ -3,7 +3,9 @@
 // loop, the window, the render device, the component types, resources, the scene, rendering,
 // audio, tweens and the debug overlay. Run() copies the boot scene, presents the loading screen,
 // then lets the application behaviour start and runs the loop.
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "engine/audio/AudioDevice.h"
@@ -36,6 +38,12 @@ public:
     // Boot and start up only (tests then drive frames themselves).
     void Boot();
 
+    // The process ends as soon as the host is gone (main calls it after Run): teardown the system
+    // does as well, and more slowly (closing the sound output), is left to it. Every saved value is
+    // durable when set, so nothing is lost. Sanitizer builds, and runs with the setting
+    // "FullTeardownAtExit" set to "true" (a leak checker), still tear everything down.
+    void PrepareForProcessExit();
+
     // Every component class the game's templates may name, from each library that has some.
     static void RegisterGameComponents(engine::ComponentTypeRegistry& types);
 
@@ -50,6 +58,8 @@ public:
 private:
     static engine::MainLoopOptions LoopOptions(const CommandLine& options);
     static engine::WindowOptions WindowSettings(const CommandLine& options);
+    void ReportFirstGameFrame();
+    void StartBackgroundUploadsAfterFirstFrame();
 
     CommandLine _options;
     engine::MainLoop _loop;
@@ -66,6 +76,8 @@ private:
     engine::EventSystem _events;
     std::unique_ptr<engine::DebugOverlay> _overlay;
     PuzzleApp* _app = nullptr;
+    std::optional<std::int64_t> _firstGameFrame;
+    bool _backgroundUploadsStarted = false;
 };
 
 }  // namespace tessera::app

@@ -25,7 +25,9 @@ int Run(const app::CommandLine& options) {
         engine::Random::SeedUnpredictably();
     }
     app::GameHost host(options);
-    return host.Run();
+    const int exitCode = host.Run();
+    host.PrepareForProcessExit();
+    return exitCode;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
@@ -24,7 +25,7 @@ std::shared_ptr<detail::MixerSession> CurrentSession() {
 }
 
 [[noreturn]] void FailDecode(const std::string& name) {
-    throw Error("Can't decode audio clip \"" + name + "\": " + Mix_GetError());
+    throw Error("Can't decode audio clip \"" + name + "\": " + SDL_GetError());
 }
 
 SDL_RWops* ReadOnlyMemory(const std::vector<unsigned char>& bytes, const std::string& name) {
@@ -77,7 +78,7 @@ AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> byte
     if (kind == AudioClipKind::Sample) {
         // The chunk is a decoded copy; the encoded bytes go when this call ends.
         SDL_RWops* rw = ReadOnlyMemory(bytes, data->Name);
-        data->Chunk = Mix_LoadWAV_RW(rw, 1);
+        data->Chunk = detail::MixerLibrary::Get().LoadWAV_RW(rw, 1);
         if (data->Chunk == nullptr) {
             FailDecode(data->Name);
         }
@@ -85,7 +86,7 @@ AudioClip AudioClip::FromBytes(std::string name, std::vector<unsigned char> byte
         data->EncodedBytes = std::move(bytes);
         // freesrc = 1: the music closes its reader when it is freed, before the bytes go.
         SDL_RWops* rw = ReadOnlyMemory(data->EncodedBytes, data->Name);
-        data->Music = Mix_LoadMUS_RW(rw, 1);
+        data->Music = detail::MixerLibrary::Get().LoadMUS_RW(rw, 1);
         if (data->Music == nullptr) {
             FailDecode(data->Name);
         }
@@ -131,7 +132,7 @@ double AudioClip::Length() const {
         return _data->SilentLength;
     }
     if (_data->Music != nullptr) {
-        const double length = Mix_MusicDuration(_data->Music);
+        const double length = detail::MixerLibrary::Get().MusicDuration(_data->Music);
         return length > 0.0 ? length : 0.0;
     }
     if (_data->Chunk == nullptr) {
@@ -140,7 +141,7 @@ double AudioClip::Length() const {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) {
+    if (detail::MixerLibrary::Get().QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) {
         return 0.0;
     }
     const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/detail/MixerSession.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MainLoop.h"
 
 namespace tessera::engine {
 
@@ -11,20 +13,35 @@ namespace {
 AudioDevice* g_current = nullptr;
 }
 
-AudioDevice::AudioDevice(AudioDeviceOptions options) {
+AudioDevice::AudioDevice(AudioDeviceOptions options) : _options(options) {
     if (g_current != nullptr) {
         throw std::logic_error("AudioDevice::AudioDevice(): an audio device is already open");
-    }
-    _session = detail::MixerSession::OpenOrShare(
-        detail::MixerOptions{options.Frequency, options.Channels, options.ChunkSize});
-    if (_session->IsMuted()) {
-        Log::Warning("AudioDevice: no sound device could be opened (" + _session->Failure() +
-                     "); the game runs muted");
     }
     g_current = this;
 }
 
+const std::shared_ptr<detail::MixerSession>& AudioDevice::Session() const {
+    if (_session == nullptr) {
+        _session = detail::MixerSession::OpenOrShare(
+            detail::MixerOptions{_options.Frequency, _options.Channels, _options.ChunkSize});
+        if (_session->IsMuted()) {
+            Log::Warning("AudioDevice: no sound device could be opened (" + _session->Failure() +
+                         "); the game runs muted");
+        }
+    }
+    return _session;
+}
+
+AudioDevice::AudioDevice(MainLoop& loop, AudioDeviceOptions options) : AudioDevice(options) {
+    _loop = &loop;
+    _demand = loop.Pacer().AddDemand(
+        [this] { return IsMusicPlaying() ? MusicFrameInterval : FramePacer::Never; });
+}
+
 AudioDevice::~AudioDevice() {
+    if (_loop != nullptr) {
+        _loop->Pacer().RemoveDemand(_demand);
+    }
     g_current = nullptr;
 }
 
@@ -40,11 +57,25 @@ bool AudioDevice::HasCurrent() {
 }
 
 bool AudioDevice::IsMuted() const {
-    return _session->IsMuted();
+    return Session()->IsMuted();
+}
+
+void AudioDevice::LeaveOpenAtExit() {
+    if (_session != nullptr) {
+        _session->LeaveOpenAtExit();
+    }
+}
+
+bool AudioDevice::IsMusicPlaying() const {
+    if (_session == nullptr) {
+        return false;  // never opened: nothing can play
+    }
+    const AudioSource* owner = _session->MusicOwner();
+    return owner != nullptr && owner->IsPlaying();
 }
 
 const std::string& AudioDevice::DriverName() const {
-    return _session->DriverName();
+    return Session()->DriverName();
 }
 
 }  // namespace tessera::engine

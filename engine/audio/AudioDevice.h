@@ -1,12 +1,18 @@
 #pragma once
-// The game's sound output: opens the mixer once for the whole run. A machine without a usable
-// sound device runs the game muted: one warning goes to the log, and every clip and source then
-// works as a silent no-op (sources report that nothing plays). Headless runs use SDL's dummy
+// The game's sound output: opens the mixer once for the whole run, when the first clip, source or
+// question needs it (not at start-up: opening a sound server, and loading the mixer library, cost
+// a start milliseconds before anything sounds). A machine without a usable sound device runs the
+// game muted: one warning goes to the log, and every clip and source then works as a silent
+// no-op (sources report that nothing plays). Headless runs use SDL's dummy
 // driver (SDL_AUDIODRIVER=dummy), which opens like a real device and plays into nothing.
 #include <memory>
 #include <string>
 
+#include "engine/runtime/Event.h"
+
 namespace tessera::engine {
+
+class MainLoop;
 
 namespace detail {
 class MixerSession;
@@ -21,7 +27,13 @@ struct AudioDeviceOptions {
 
 class AudioDevice {
 public:
+    // How often the game's frames come at rest while music plays: the music output's per-frame
+    // rule (the next track when one ends) runs at this rate even when nothing else moves.
+    static constexpr double MusicFrameInterval = 0.25;
+
     explicit AudioDevice(AudioDeviceOptions options = {});
+    // A device that keeps the loop's frames coming at MusicFrameInterval while music plays.
+    explicit AudioDevice(MainLoop& loop, AudioDeviceOptions options = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -31,13 +43,24 @@ public:
     static bool HasCurrent();
 
     bool IsMuted() const;
+    // Only when the process ends right after the device goes: sounds stop at once, but the
+    // system, not the device, closes the sound output (closing it takes SDL a buffer's time or
+    // more, a noticeable delay when quitting).
+    void LeaveOpenAtExit();
+    // Whether a source is playing music on the mixer's music stream.
+    bool IsMusicPlaying() const;
     // The SDL audio driver in use ("dummy", "pulseaudio", ...); empty when muted.
     const std::string& DriverName() const;
 
-    const std::shared_ptr<detail::MixerSession>& Session() const { return _session; }
+    // Opens the mixer on first use.
+    const std::shared_ptr<detail::MixerSession>& Session() const;
+    bool IsOpen() const { return _session != nullptr; }
 
 private:
-    std::shared_ptr<detail::MixerSession> _session;
+    AudioDeviceOptions _options;
+    mutable std::shared_ptr<detail::MixerSession> _session;
+    MainLoop* _loop = nullptr;
+    Subscription _demand = 0;
 };
 
 }  // namespace tessera::engine

@@ -1,3 +1,4 @@
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/audio/AudioSource.h"
 
 #include <SDL_mixer.h>
@@ -76,11 +77,11 @@ void AudioSource::Play() {
     const auto& data = *_clip.Data();
     if (data.Music != nullptr) {
         // Mix_PlayMusic replaces whatever stream played, so its source no longer owns it.
-        if (Mix_PlayMusic(data.Music, _loop ? -1 : 1) == 0) {
+        if (detail::MixerLibrary::Get().PlayMusic(data.Music, _loop ? -1 : 1) == 0) {
             _session->SetMusicOwner(this);
         }
     } else if (data.Chunk != nullptr) {
-        Mix_PlayChannel(_channel, data.Chunk, _loop ? -1 : 0);
+        detail::MixerLibrary::Get().PlayChannelTimed(_channel, data.Chunk, _loop ? -1 : 0, -1);
     }
     ApplyVolume();
 }
@@ -91,10 +92,10 @@ void AudioSource::Stop() {
         return;
     }
     if (OwnsMusic()) {
-        Mix_HaltMusic();
+        detail::MixerLibrary::Get().HaltMusic();
         _session->SetMusicOwner(nullptr);
     }
-    Mix_HaltChannel(_channel);
+    detail::MixerLibrary::Get().HaltChannel(_channel);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -105,9 +106,9 @@ bool AudioSource::IsPlaying() const {
         return false;
     }
     if (_clip.Data()->Music != nullptr) {
-        return OwnsMusic() && Mix_PlayingMusic() != 0;
+        return OwnsMusic() && detail::MixerLibrary::Get().PlayingMusic() != 0;
     }
-    return Mix_Playing(_channel) != 0;
+    return detail::MixerLibrary::Get().Playing(_channel) != 0;
 }
 
 bool AudioSource::SilentClockPlaying() const {
@@ -124,9 +125,9 @@ void AudioSource::ApplyVolume() const {
         return;
     }
     const int level = static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME));
-    Mix_Volume(_channel, level);
+    detail::MixerLibrary::Get().Volume(_channel, level);
     if (OwnsMusic()) {
-        Mix_VolumeMusic(level);
+        detail::MixerLibrary::Get().VolumeMusic(level);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,11 +60,27 @@ Input::Input(MainLoop& loop, Window* window) : _loop(&loop), _window(window), _p
         }
         Update();
     });
+    _demand = loop.Pacer().AddDemand([this] { return SecondsUntilFrameNeeded(); });
+    if (_window != nullptr) {
+        // At rest the loop sleeps until the window has input for us.
+        loop.Pacer().EventWaiter = [window = _window](double seconds) { window->WaitForEvent(seconds); };
+    }
+}
+
+double Input::SecondsUntilFrameNeeded() const {
+    // A finger on the screen is an interaction in progress (its phases change frame by frame), a
+    // held key acts every frame (zooming while held), and a deferred event belongs to the next frame.
+    const bool keyHeld = std::find(std::begin(_keysHeld), std::end(_keysHeld), true) != std::end(_keysHeld);
+    return _touches.empty() && _queue.empty() && !keyHeld ? FramePacer::Never : FramePacer::Now;
 }
 
 Input::~Input() {
     if (_loop != nullptr) {
         _loop->Off(FramePhase::Input, _phase);
+        _loop->Pacer().RemoveDemand(_demand);
+        if (_window != nullptr) {
+            _loop->Pacer().EventWaiter = nullptr;
+        }
     }
     if (_window != nullptr) {
         _window->EventPolled.Remove(_events);

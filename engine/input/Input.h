@@ -111,6 +111,7 @@ private:
     Slot* FindSlot(std::int64_t device, std::int64_t finger);
     int FreeFingerId() const;
     void RefreshScreen();
+    double SecondsUntilFrameNeeded() const;
     Vector2 FingerPixels(float x, float y) const;
     Vector2 MousePixels(int x, int y) const;
 
@@ -118,6 +119,7 @@ private:
     Window* _window = nullptr;
     Subscription _phase = 0;
     Subscription _events = 0;
+    Subscription _demand = 0;
     std::vector<InputEvent> _queue;
     std::vector<InputEvent> _processing;
     std::vector<std::pair<std::int64_t, std::int64_t>> _deferredFingers;

@@ -28,10 +28,23 @@ GlContext::GlContext(Window& window) : _window(window) {
     }
     MakeCurrent();
     detail::PinLoadedLibraries();
-    SDL_GL_SetSwapInterval(_window.VSync() ? 1 : 0);
+    SetUpVSync();
     _version = GlString(GL_VERSION);
     _renderer = GlString(GL_RENDERER);
     Log::Info("OpenGL " + _version + " (" + _renderer + ")");
+}
+
+void GlContext::SetUpVSync() {
+    if (!_window.VSync()) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    // Software and virtual displays often refuse; the main loop's frame cap then paces frames.
+    _vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    if (!_vsync) {
+        Log::Info(std::string("The display gives no vsync (") + SDL_GetError() +
+                  "); frames are paced by the frame rate cap");
+    }
 }
 
 GlContext::~GlContext() {

@@ -22,14 +22,19 @@ public:
     Window& TargetWindow() const { return _window; }
     const std::string& Version() const { return _version; }
     const std::string& Renderer() const { return _renderer; }
+    // Whether presenting waits for the display: the window asked for vsync and the driver gave it.
+    bool VSync() const { return _vsync; }
 
     // The system's handle of the context, for device-level code beside the device (the texture
     // upload thread's sharing context, the debug overlay's backend).
     void* NativeHandle() const { return _context; }
 
 private:
+    void SetUpVSync();
+
     Window& _window;
     void* _context = nullptr;
+    bool _vsync = false;
     std::string _version;
     std::string _renderer;
 };

@@ -246,6 +246,10 @@ bool GlRenderDevice::StartBackgroundUploads() {
     return _uploadThread != nullptr;
 }
 
+std::size_t GlRenderDevice::BackgroundTexturesInFlight() const {
+    return _uploadThread != nullptr ? _uploadThread->InFlight() : 0;
+}
+
 std::shared_ptr<PendingTexture> GlRenderDevice::CreateTextureInBackground(const TextureDesc& desc,
                                                                           std::vector<std::uint8_t> rgba) {
     if (!CanCreateTexturesInBackground()) {

@@ -48,6 +48,7 @@ public:
     // happens on first use.
     bool StartBackgroundUploads();
     bool CanCreateTexturesInBackground() override { return StartBackgroundUploads(); }
+    std::size_t BackgroundTexturesInFlight() const override;
     std::shared_ptr<PendingTexture> CreateTextureInBackground(const TextureDesc& desc,
                                                               std::vector<std::uint8_t> rgba) override;
 

@@ -99,6 +99,8 @@ public:
     // Devices that can make textures off the main thread (the GL device, with a context of its
     // own on an upload thread) say so here; the others make them only through CreateTexture.
     virtual bool CanCreateTexturesInBackground() { return false; }
+    // Background textures not made yet (the game does not rest while any are).
+    virtual std::size_t BackgroundTexturesInFlight() const { return 0; }
     // Starts making a texture off the main thread from texels given up to it; poll the result
     // once a frame. Only where CanCreateTexturesInBackground() says so; Error otherwise.
     virtual std::shared_ptr<PendingTexture> CreateTextureInBackground(const TextureDesc& desc,

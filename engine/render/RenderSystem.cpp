@@ -17,11 +17,16 @@ RenderSystem* g_current = nullptr;
 RenderSystem::RenderSystem(MainLoop& loop, IRenderDevice& device, std::function<void(int&, int&)> targetSize)
     : _loop(loop), _renderer(device), _targetSize(std::move(targetSize)), _previous(g_current) {
     _renderSubscription = loop.On(FramePhase::Render, [this] { RenderFrame(); });
+    // A texture made in the background is drawn as soon as it is done, so no resting meanwhile.
+    _demand = loop.Pacer().AddDemand([&device] {
+        return device.BackgroundTexturesInFlight() > 0 ? FramePacer::Now : FramePacer::Never;
+    });
     g_current = this;
 }
 
 RenderSystem::~RenderSystem() {
     _loop.Off(FramePhase::Render, _renderSubscription);
+    _loop.Pacer().RemoveDemand(_demand);
     if (g_current == this) {
         g_current = _previous;
     }

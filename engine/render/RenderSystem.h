@@ -47,6 +47,7 @@ private:
     std::vector<DrawItem> _items;
     std::vector<Camera*> _cameras;
     Subscription _renderSubscription = 0;
+    Subscription _demand = 0;
     RenderSystem* _previous = nullptr;
     std::uint64_t _frame = 0;
 };

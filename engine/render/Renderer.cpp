@@ -164,8 +164,9 @@ void Renderer::SetClip(const RectInt* clip) {
 
 void Renderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, const RectInt& cameraRect) {
     const Material& material = *item.Material;
-    const Shader& shader = *material.GetShader();
-    Shader& mutableShader = const_cast<Shader&>(shader);  // binding caches device state only
+    // Binding and variants cache device state only.
+    Shader& mutableShader = material.GetShader()->VariantFor(material);
+    const Shader& shader = mutableShader;
     const DeviceHandle mesh = item.Mesh->TryUpload(_device);
     if (mesh == 0 || item.Mesh->IndexCount() == 0) {
         return;

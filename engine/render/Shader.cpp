@@ -3,6 +3,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/render/Material.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
@@ -98,12 +99,32 @@ std::unique_ptr<Shader> Shader::Load(std::string_view path) {
                                     fragmentFile);
 }
 
+void Shader::ParseVariantSwitch(const std::string& line) {
+    // "// variant KEYWORD when _property > 0"
+    std::istringstream words(line);
+    std::string slashes, variant, keyword, when, property, above, zero;
+    if (!(words >> slashes >> variant) || slashes != "//" || variant != "variant") {
+        return;
+    }
+    if (!(words >> keyword >> when >> property >> above >> zero) || when != "when" || above != ">" ||
+        zero != "0") {
+        throw Error(_source.Name + ": a variant line reads \"// variant KEYWORD when _property > 0\", not \"" +
+                    line + "\"");
+    }
+    constexpr std::size_t MaxSwitches = 8;
+    if (_switches.size() == MaxSwitches) {
+        throw Error(_source.Name + ": more than " + std::to_string(MaxSwitches) + " variant switches");
+    }
+    _switches.push_back({keyword, PropertyToId(property)});
+}
+
 void Shader::ParseProperties() {
     int nextUnit = 0;
     for (const std::string* source : {&_source.VertexSource, &_source.FragmentSource}) {
         std::istringstream lines(*source);
         std::string line;
         while (std::getline(lines, line)) {
+            ParseVariantSwitch(line);
             std::istringstream words(line);
             std::string word;
             if (!(words >> word) || word != "uniform" || !(words >> word)) {
@@ -156,6 +177,61 @@ const ShaderProperty* Shader::FindProperty(int id) const {
         }
     }
     return nullptr;
+}
+
+float Shader::PropertyValue(const Material& material, int id) const {
+    if (const MaterialValue* value = material.FindValue(id)) {
+        return value->Value.x;
+    }
+    const ShaderProperty* property = FindProperty(id);
+    return property != nullptr ? property->Default.x : 0.0f;
+}
+
+Shader& Shader::VariantFor(const Material& material) {
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < _switches.size(); ++i) {
+        if (PropertyValue(material, _switches[i].PropertyId) > 0.0f) {
+            mask |= 1u << i;
+        }
+    }
+    if (mask == 0) {
+        return *this;
+    }
+    for (auto& [variantMask, variant] : _variants) {
+        if (variantMask == mask) {
+            return *variant;
+        }
+    }
+    return *_variants.emplace_back(mask, MakeVariant(mask)).second;
+}
+
+namespace {
+// The keywords' defines go right after the "#version" line, which GLSL wants first.
+std::string WithDefines(const std::string& source, const std::string& defines) {
+    const std::size_t version = source.find("#version");
+    const std::size_t lineEnd = version == std::string::npos ? std::string::npos : source.find('\n', version);
+    if (lineEnd == std::string::npos) {
+        return defines + source;
+    }
+    return source.substr(0, lineEnd + 1) + defines + source.substr(lineEnd + 1);
+}
+}  // namespace
+
+std::unique_ptr<Shader> Shader::MakeVariant(std::uint32_t mask) const {
+    std::string defines;
+    std::string name = _source.Name;
+    for (std::size_t i = 0; i < _switches.size(); ++i) {
+        if ((mask & (1u << i)) != 0) {
+            defines += "#define " + _switches[i].Keyword + " 1\n";
+            name += "+" + _switches[i].Keyword;
+        }
+    }
+    auto variant = std::make_unique<Shader>(name, WithDefines(_source.VertexSource, defines),
+                                            WithDefines(_source.FragmentSource, defines), _source.VertexFile,
+                                            _source.FragmentFile);
+    // A variant has no variants of its own: its keywords are already defined.
+    variant->_switches.clear();
+    return variant;
 }
 
 void Shader::ReleaseDevice() {

@@ -9,10 +9,15 @@
 // A "// default ..." comment gives the value a material that does not set the property draws
 // with; without one it is zero. Property names are interned once as ids (PropertyToId) so that
 // hot code never hashes strings.
+// A costly path that only some materials need is a variant, switched on by a property:
+//   // variant BLUR when _blurSizeXY > 0
+// compiles a second program with "#define BLUR" for the materials whose _blurSizeXY is above
+// zero, so the others never pay for it (a uniform branch does not spare a software renderer).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/IRenderDevice.h"
@@ -39,6 +44,14 @@ struct ShaderProperty {
     int TextureUnit = -1;  // Texture: the unit it samples
 };
 
+class Material;
+
+// A keyword defined in a shader's variant for the materials whose property is above zero.
+struct ShaderVariantSwitch {
+    std::string Keyword;
+    int PropertyId = -1;
+};
+
 class Shader {
 public:
     // Sources with the files they came from (named in compile errors).
@@ -62,6 +75,10 @@ public:
     std::uint32_t Id() const { return _id; }
     const std::vector<ShaderProperty>& Properties() const { return _properties; }
     const ShaderProperty* FindProperty(int id) const;
+    const std::vector<ShaderVariantSwitch>& VariantSwitches() const { return _switches; }
+    // The program to draw this material with: this shader, or the variant its properties switch
+    // on (made on first use).
+    Shader& VariantFor(const Material& material);
 
     // The program on a device with the location of each property (parallel to Properties(), -1
     // where the compiler dropped it). Compiles on first use; a compile or link error is an Error
@@ -80,7 +97,10 @@ public:
 
 private:
     void ParseProperties();
+    void ParseVariantSwitch(const std::string& line);
     void ReleaseDevice();
+    float PropertyValue(const Material& material, int id) const;
+    std::unique_ptr<Shader> MakeVariant(std::uint32_t mask) const;
 
     ProgramSource _source;
     std::vector<ShaderProperty> _properties;
@@ -88,6 +108,9 @@ private:
     std::uint64_t _deviceSerial = 0;
     std::string _failure;
     std::uint32_t _id;
+    std::vector<ShaderVariantSwitch> _switches;
+    // By the mask of switches on (bit i: _switches[i]).
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<Shader>>> _variants;
 };
 
 }  // namespace tessera::engine

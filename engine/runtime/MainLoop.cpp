@@ -30,6 +30,9 @@ MainLoop::MainLoop(MainLoopOptions options)
     Time::Reset();
     Time::_fixedDeltaTime = _options.FixedDeltaTime;
     Time::_maximumDeltaTime = _options.MaximumDeltaTime;
+    _pacer.SetFrameRateCap(_options.FrameRateCap);
+    _pacer.AddDemand([this] { return SchedulerDemand(); });
+    _pacer.AddDemand([this] { return _workers.OutstandingJobs() > 0 ? FramePacer::Now : FramePacer::Never; });
 }
 
 MainLoop::~MainLoop() {
@@ -85,9 +88,14 @@ void MainLoop::RunFrame() {
     Time::_frameCount += 1;
     Time::_unscaledDeltaTime = real;
     Time::_realTime += real;
-    Time::_deltaTime = std::min(real, _options.MaximumDeltaTime) * Time::_timeScale;
+    // A stall is cut to the maximum, so it does not jump the game; a rest the pacer chose is not a
+    // stall: its time passes in full (a timed wait that it slept out then ends on time).
+    const float rested = std::min(_restedSeconds, real);
+    _restedSeconds = 0.0f;
+    Time::_deltaTime = (std::min(real - rested, _options.MaximumDeltaTime) + rested) * Time::_timeScale;
     Time::_gameTime += Time::_deltaTime;
     _scheduler.BeginFrame(Time::_frameCount);
+    _pacer.BeginFrame();
 
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::PointerDispatch);
@@ -120,10 +128,34 @@ void MainLoop::RunFrame() {
 void MainLoop::Run(std::optional<std::int64_t> frames) {
     std::int64_t ran = 0;
     while (!_quitRequested && (!frames || ran < *frames)) {
+        if (ran > 0) {
+            WaitForNextFrame(frames.has_value());
+        }
         RunFrame();
         ++ran;
     }
     RaiseQuitOnce();
+}
+
+void MainLoop::WaitForNextFrame(bool frameLimited) {
+    if (_options.FixedFrameStep || _firstFrame) {
+        return;  // deterministic runs: the frame count is the clock
+    }
+    const auto restStart = std::chrono::steady_clock::now();
+    if (_pacer.WaitForNextFrame(_lastFrame, !frameLimited) == FramePacer::Wait::Idle) {
+        _restedSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - restStart).count();
+    }
+}
+
+double MainLoop::SchedulerDemand() const {
+    const std::optional<double> due = _scheduler.NextTimerDeadline();
+    if (_scheduler.HasFrameWaiters()) {
+        return FramePacer::Now;
+    }
+    if (!due || Time::_timeScale <= 0.0f) {
+        return FramePacer::Never;
+    }
+    return (*due - Time::_gameTime) / Time::_timeScale;
 }
 
 void MainLoop::RaiseQuitOnce() {

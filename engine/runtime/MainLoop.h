@@ -10,6 +10,7 @@
 
 #include "engine/runtime/ApplicationNotices.h"
 #include "engine/runtime/Event.h"
+#include "engine/runtime/FramePacer.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WorkerPool.h"
 
@@ -34,6 +35,8 @@ struct MainLoopOptions {
     // Longer frames are cut to this before scaling, so a stall does not jump the game.
     float MaximumDeltaTime = 1.0f / 3.0f;
     unsigned WorkerThreads = 0;
+    // Frames a second at most where presenting does not wait for the display; 0: no cap.
+    double FrameRateCap = FramePacer::DefaultFrameRateCap;
 };
 
 class MainLoop {
@@ -51,7 +54,9 @@ public:
 
     void RunFrame();
     // Runs frames until a quit is requested or, when given, that many frames ran. Raises the quit
-    // notice once at the end.
+    // notice once at the end. Between frames the pacer waits as vsync, the frame cap and the
+    // game's activity say; fixed-step runs never wait, and runs of a set number of frames never
+    // rest waiting for input (their frame count is their clock).
     void Run(std::optional<std::int64_t> frames = std::nullopt);
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
@@ -59,6 +64,7 @@ public:
     Scheduler& GetScheduler() { return _scheduler; }
     WorkerPool& Workers() { return _workers; }
     ApplicationNotices& Notices() { return _notices; }
+    FramePacer& Pacer() { return _pacer; }
     const MainLoopOptions& Options() const { return _options; }
 
     // Receives errors of detached tasks after they were logged. It must not log them again; the
@@ -71,14 +77,19 @@ private:
     void RunPhase(FramePhase phase);
     float MeasureFrameTime();
     void RaiseQuitOnce();
+    void WaitForNextFrame(bool frameLimited);
+    // How soon the coroutines waiting in the scheduler need a frame, in real seconds.
+    double SchedulerDemand() const;
 
     MainLoopOptions _options;
     WorkerPool _workers;
     Scheduler _scheduler;
     ApplicationNotices _notices;
+    FramePacer _pacer;
     Event<> _phases[static_cast<int>(FramePhase::Present) + 1];
     std::chrono::steady_clock::time_point _lastFrame;
     double _fixedAccumulator = 0.0;
+    float _restedSeconds = 0.0f;  // of the coming frame's elapsed time, spent resting
     bool _firstFrame = true;
     bool _quitRequested = false;
     bool _quitRaised = false;

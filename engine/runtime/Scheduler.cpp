@@ -105,6 +105,13 @@ void Scheduler::EndFrame() {
     }
 }
 
+std::optional<double> Scheduler::NextTimerDeadline() const {
+    if (_timers.empty()) {
+        return std::nullopt;
+    }
+    return _timers.top().deadline;
+}
+
 std::size_t Scheduler::PendingCount() const {
     return _nextFrame.size() + _ready.size() + _fixed.size() + _timers.size();
 }

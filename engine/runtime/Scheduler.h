@@ -4,6 +4,7 @@
 // time. The main loop drives it; operations reach it through the awaitables below.
 #include <coroutine>
 #include <cstdint>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     void EndFrame();
 
     std::size_t PendingCount() const;
+    // Whether anything waits for the next frame or fixed step.
+    bool HasFrameWaiters() const { return !_nextFrame.empty() || !_ready.empty() || !_fixed.empty(); }
+    // The game time the soonest timed wait ends at, if any waits.
+    std::optional<double> NextTimerDeadline() const;
 
 private:
     struct Timer {

@@ -1,8 +1,11 @@
 #include "engine/runtime/Settings.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/Log.h"
@@ -15,6 +18,12 @@ namespace {
 std::recursive_mutex& SettingsMutex() {
     static std::recursive_mutex mutex;
     return mutex;
+}
+
+std::string FormatNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 void MergeJson(std::map<std::string, std::string>& values, const std::string& text,
@@ -95,6 +104,23 @@ std::optional<std::string> Settings::Get(const std::string& key) {
 
 std::string Settings::GetOr(const std::string& key, const std::string& fallback) {
     return Get(key).value_or(fallback);
+}
+
+double Settings::GetNumber(const std::string& key, double fallback, double minimum) {
+    const auto text = Get(key);
+    if (!text || text->empty()) {
+        return fallback;
+    }
+    double value = 0.0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || value < minimum) {
+        // The value itself stays out of the log, like every setting's.
+        Log::Error("The setting " + key + " is not a number of at least " + FormatNumber(minimum) + "; using " +
+                   FormatNumber(fallback));
+        return fallback;
+    }
+    return value;
 }
 
 void Settings::Set(const std::string& key, std::string value) {

@@ -16,6 +16,9 @@ public:
     static void Load(const std::optional<std::filesystem::path>& settingsFile = std::nullopt);
     static std::optional<std::string> Get(const std::string& key);
     static std::string GetOr(const std::string& key, const std::string& fallback);
+    // A number no smaller than minimum; unset gives the fallback, and so does anything else after
+    // one error naming the setting.
+    static double GetNumber(const std::string& key, double fallback, double minimum);
     static void Set(const std::string& key, std::string value);
 
     // The application's package identifier ("ApplicationIdentifier").

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
@@ -150,6 +153,16 @@ void Window::HandleWindowEvent(const SystemEvent& event, ApplicationNotices& not
         default:
             break;
     }
+}
+
+void Window::WaitForEvent(double timeoutSeconds) {
+    if (!(timeoutSeconds < static_cast<double>(std::numeric_limits<int>::max()) / 1000.0)) {
+        SDL_WaitEventTimeout(nullptr, -1);
+        return;
+    }
+    // Whole milliseconds, rounded up so that a wait never ends before what it waits for is due.
+    const int milliseconds = static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));
+    SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 }  // namespace tessera::engine

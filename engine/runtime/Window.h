@@ -38,6 +38,9 @@ public:
 
     // Polls all pending system events: raises notices, hands every event to EventPolled.
     void PollEvents(ApplicationNotices& notices);
+    // Returns when a system event is queued (not taken: the next PollEvents gets it) or after
+    // the timeout; an infinite timeout waits for the event.
+    void WaitForEvent(double timeoutSeconds);
 
     // The drawable in pixels.
     int Width() const { return _width; }

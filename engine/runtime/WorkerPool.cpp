@@ -53,6 +53,11 @@ void WorkerPool::WaitIdle() {
     _idle.wait(lock, [this] { return _queue.empty() && _busy == 0; });
 }
 
+std::size_t WorkerPool::OutstandingJobs() {
+    std::lock_guard lock(_mutex);
+    return _queue.size() + static_cast<std::size_t>(_busy);
+}
+
 void WorkerPool::WorkerMain() {
     for (;;) {
         std::function<void()> job;

@@ -69,6 +69,8 @@ public:
 
     // Blocks until every queued job has run (tests and shutdown).
     void WaitIdle();
+    // Jobs queued or running.
+    std::size_t OutstandingJobs();
 
 private:
     void Enqueue(std::function<void()> job);

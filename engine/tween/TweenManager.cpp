@@ -31,10 +31,13 @@ TweenManager::TweenManager(MainLoop& loop, TweenSettings settings)
     }
     LiveManagers().push_back(this);
     _subscription = _loop.On(FramePhase::Tweens, [this] { Update(Time::DeltaTime()); });
+    _demand = _loop.Pacer().AddDemand(
+        [this] { return _activeCount > 0 ? FramePacer::Now : FramePacer::Never; });
 }
 
 TweenManager::~TweenManager() {
     _loop.Off(FramePhase::Tweens, _subscription);
+    _loop.Pacer().RemoveDemand(_demand);
     std::erase(LiveManagers(), this);
     std::vector<TweenCompletion*> waiters;
     for (Slot& slot : _slots) {

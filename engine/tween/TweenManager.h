@@ -104,6 +104,7 @@ private:
     MainLoop& _loop;
     TweenSettings _settings;
     Subscription _subscription = 0;
+    Subscription _demand = 0;
     std::uint32_t _serial = 0;
     // A deque keeps slot references stable while callbacks start new tweens.
     std::deque<Slot> _slots;

@@ -37,6 +37,8 @@ DebugOverlay::DebugOverlay(MainLoop& loop, GlRenderDevice& device, bool visible)
     _updateSubscription = loop.On(FramePhase::Update, [this] { RecordFrame(); });
     // After the game's own drawing, before the frame is presented.
     _drawSubscription = loop.On(FramePhase::Render, [this] { Draw(); });
+    // Shown, it reports live frame times, so the game does not rest under it.
+    _demand = loop.Pacer().AddDemand([this] { return _visible ? FramePacer::Now : FramePacer::Never; });
     g_current = this;
 }
 
@@ -47,6 +49,7 @@ DebugOverlay::~DebugOverlay() {
     _window.EventPolled.Remove(_eventSubscription);
     _loop.Off(FramePhase::Update, _updateSubscription);
     _loop.Off(FramePhase::Render, _drawSubscription);
+    _loop.Pacer().RemoveDemand(_demand);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

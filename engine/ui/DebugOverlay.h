@@ -57,6 +57,7 @@ private:
     Subscription _eventSubscription = 0;
     Subscription _updateSubscription = 0;
     Subscription _drawSubscription = 0;
+    Subscription _demand = 0;
     DebugOverlay* _previous = nullptr;
 };
 

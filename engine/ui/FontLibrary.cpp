@@ -162,9 +162,19 @@ void FontLibrary::Discover() {
             _faces.push_back({latin, 0, face->FamilyName()});
         }
     }
+    if (_latinFace < 0) {
+        Log::Error("Text: no Latin font found (DejaVu Sans); texts will be empty");
+    }
+}
+
+void FontLibrary::DiscoverRegionalFaces() {
+    if (_regionalDiscovered) {
+        return;
+    }
+    _regionalDiscovered = true;
     // A collection holds one face per region; pick them by family name ("Noto Sans CJK JP").
     if (const std::string cjk = FindFile("Fonts/NotoSansCJK-Regular", {".ttc"}, CjkFiles); !cjk.empty()) {
-        for (long index = 0; index < 10; ++index) {
+        for (long index = 0; index < 10 && (_japaneseFace < 0 || _chineseFace < 0); ++index) {
             auto face = detail::TtfFace::Open(cjk, index, ProbeSize);
             if (!face) {
                 break;
@@ -179,17 +189,21 @@ void FontLibrary::Discover() {
             }
         }
     }
-    if (_latinFace < 0) {
-        Log::Error("Text: no Latin font found (DejaVu Sans); texts will be empty");
-    }
     if (_japaneseFace < 0 || _chineseFace < 0) {
         Log::Warning("Text: the Chinese and Japanese faces were not found (Noto Sans CJK)");
     }
+    // The chains made so far lacked them; the regional faces only ever come after the faces those
+    // chains had, so positions already handed out stay right.
+    _chains.clear();
+    _chainInfos.clear();
 }
 
 const std::vector<int>& FontLibrary::ChainIds(std::string_view language) {
     Discover();
     const std::string tag = language.empty() ? _language : NormalizeLanguage(language);
+    if (tag == "ja" || tag == "zh-Hans") {
+        DiscoverRegionalFaces();  // their own face goes first
+    }
     if (auto found = _chains.find(tag); found != _chains.end()) {
         return found->second;
     }
@@ -216,6 +230,7 @@ const std::vector<int>& FontLibrary::ChainIds(std::string_view language) {
 }
 
 const std::vector<FontFaceInfo>& FontLibrary::Chain(std::string_view language) {
+    DiscoverRegionalFaces();
     ChainIds(language);
     const std::string tag = language.empty() ? _language : NormalizeLanguage(language);
     return _chainInfos[tag];
@@ -231,6 +246,15 @@ detail::TtfFace* FontLibrary::Face(int faceId, int pixelSize) {
 }
 
 int FontLibrary::FaceFor(char32_t codePoint, std::string_view language) {
+    if (const int found = FindInChain(codePoint, language); found >= 0 || _regionalDiscovered) {
+        return found;
+    }
+    // Scanning the CJK collection costs milliseconds: only once a text needs more than Latin.
+    DiscoverRegionalFaces();
+    return FindInChain(codePoint, language);
+}
+
+int FontLibrary::FindInChain(char32_t codePoint, std::string_view language) {
     const std::vector<int>& chain = ChainIds(language);
     for (std::size_t i = 0; i < chain.size(); ++i) {
         if (detail::TtfFace* face = Face(chain[i], ProbeSize); face != nullptr && face->HasGlyph(codePoint)) {
@@ -253,6 +277,9 @@ FontLibrary::Shaped FontLibrary::Shape(std::string_view utf8, const TextLayoutSe
             continue;
         }
         const int index = FaceFor(cp, settings.Language);
+        if (index >= static_cast<int>(shaped.Chain.size())) {
+            shaped.Chain = ChainIds(settings.Language);  // grew by the regional faces
+        }
         // Nothing has it: the first face draws its missing-glyph box.
         shaped.Faces[i] = index >= 0 ? shaped.Chain[static_cast<std::size_t>(index)] : previous;
         previous = shaped.Faces[i];

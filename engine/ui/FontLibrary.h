@@ -72,6 +72,8 @@ public:
     int FaceFor(char32_t codePoint, std::string_view language = {});
 
     RasterizedText Rasterize(std::string_view utf8, const TextLayoutSettings& settings);
+    // Whether the CJK collection was scanned yet (texts that need only Latin never scan it).
+    bool RegionalFacesDiscovered() const { return _regionalDiscovered; }
     // The size Rasterize would give, without drawing.
     std::pair<int, int> Measure(std::string_view utf8, const TextLayoutSettings& settings);
 
@@ -88,7 +90,10 @@ private:
         int Step = 0;    // from one baseline to the next
     };
 
+    // Latin first; the CJK collection's regional faces when a text first needs them.
     void Discover();
+    void DiscoverRegionalFaces();
+    int FindInChain(char32_t codePoint, std::string_view language);
     const std::vector<int>& ChainIds(std::string_view language);
     detail::TtfFace* Face(int faceId, int pixelSize);
     Shaped Shape(std::string_view utf8, const TextLayoutSettings& settings);
@@ -106,6 +111,7 @@ private:
     std::string _language = "en";
     std::uint64_t _languageVersion = 0;
     bool _discovered = false;
+    bool _regionalDiscovered = false;
 };
 
 }  // namespace tessera::engine

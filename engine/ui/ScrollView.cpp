@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
@@ -205,6 +206,17 @@ void ScrollView::OnScroll(PointerEventData& eventData) {
 
 void ScrollView::LateUpdate() {
     Step(Time::UnscaledDeltaTime());
+    // Gliding or springing back, the content moves on by itself: the loop must not rest.
+    if (IsMoving() && MainLoop::HasCurrent()) {
+        MainLoop::Current().Pacer().RequestFrame();
+    }
+}
+
+bool ScrollView::IsMoving() const {
+    if (_content == nullptr || _dragging) {
+        return false;  // a held drag moves only with the finger's events
+    }
+    return _velocity != Vector2(0.0f) || CalculateOffset(Vector2(0.0f)) != Vector2(0.0f);
 }
 
 void ScrollView::Deactivated() {

@@ -47,6 +47,8 @@ public:
     void SetVelocity(Vector2 velocity) { _velocity = velocity; }
     void StopMovement() { _velocity = Vector2(0.0f); }
     bool Dragging() const { return _dragging; }
+    // Gliding on after a release or springing back from past an edge.
+    bool IsMoving() const;
 
     // 0 at the left or bottom edge of the content, 1 at the right or top; scrolling by code.
     Vector2 NormalizedPosition() const;

@@ -7,6 +7,7 @@
 #include "core/localization/TextFormat.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/scene/FieldList.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,10 @@ void EnergyController::Update() {
     }
     Show({_energyService->Energy(), _energyService->MaxEnergy(), _energyService->IsFull(),
           _energyService->GetRefreshCooldown()});
+    // The refill countdown runs on at rest too: a frame each second while energy refills.
+    if (!_energyService->IsFull() && engine::MainLoop::HasCurrent()) {
+        engine::MainLoop::Current().Pacer().RequestFrameWithin(1.0);
+    }
 }
 
 void EnergyController::Show(const EnergyReading& reading) {

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/runtime/Errors.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/runtime/SystemServices.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
@@ -190,6 +191,11 @@ void HouseAdOverlay::Update() {
     }
     _secondsLeft -= engine::Time::DeltaTime();
     ShowCountdown();
+    if (_secondsLeft > 0.0f && engine::MainLoop::HasCurrent()) {
+        // The countdown moves on by itself: a frame when its number next changes.
+        const double untilNextNumber = _secondsLeft - std::floor(_secondsLeft);
+        engine::MainLoop::Current().Pacer().RequestFrameWithin(untilNextNumber > 0.0 ? untilNextNumber : 1.0);
+    }
 }
 
 void HouseAdOverlay::ShowCountdown() {

@@ -1,18 +1,16 @@
 #include "platform/s3/S3Client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "platform/s3/ObjectStorageError.h"
 #include "platform/s3/SignatureV4.h"
+#include "platform/s3/detail/CurlLibrary.h"
 
 namespace tessera::platform {
 
@@ -20,28 +18,25 @@ namespace {
 
 constexpr std::string_view MetadataPrefix = "x-amz-meta-";
 
-void InitializeCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using detail::CurlLibrary;
 
 struct CurlUrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { CurlLibrary::Get().url_cleanup(url); }
 };
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { CurlLibrary::Get().easy_cleanup(curl); }
 };
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { CurlLibrary::Get().slist_free_all(list); }
 };
 
 std::string UrlPart(CURLU* url, CURLUPart part) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
+    if (CurlLibrary::Get().url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
         return {};
     }
     std::string result(text);
-    curl_free(text);
+    CurlLibrary::Get().free(text);
     return result;
 }
 
@@ -184,16 +179,21 @@ std::string FindHeader(const HeaderList& headers, std::string_view name) {
 
 }  // namespace
 
+void S3Client::LoadTransportInBackground() {
+    CurlLibrary::LoadInBackground();
+}
+
 S3Client::S3Client(BasicCredentials credentials, S3ClientConfig config)
     : _credentials(std::move(credentials)), _config(std::move(config)) {
     engine::Log::AddSecret(_credentials.SecretKey);
     if (_credentials.AccessKeyId.empty() || _credentials.SecretKey.empty()) {
         throw engine::MissingArgumentError("The object storage credentials are not set.");
     }
-    InitializeCurlOnce();
+    // Loads libcurl (after waiting for a load started in the background, if any).
+    const CurlLibrary& curl = CurlLibrary::Get();
 
-    std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, _config.ServiceUrl.c_str(), 0) != CURLUE_OK) {
+    std::unique_ptr<CURLU, CurlUrlDeleter> url(curl.url());
+    if (!url || curl.url_set(url.get(), CURLUPART_URL, _config.ServiceUrl.c_str(), 0) != CURLUE_OK) {
         throw engine::ArgumentOutOfRangeError("StorageEndpoint", _config.ServiceUrl,
                                               "The object storage endpoint is not a valid URL.");
     }
@@ -287,69 +287,70 @@ S3Client::Response S3Client::Send(const std::string& method, const std::string& 
 S3Client::Response S3Client::Perform(const PreparedRequest& request, std::span<const std::uint8_t> content,
                                      const std::string& operation) const {
     const std::string& method = request.Method;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
+    const CurlLibrary& curl = CurlLibrary::Get();
+    std::unique_ptr<CURL, CurlDeleter> easy(curl.easy_init());
+    if (!easy) {
         throw ObjectStorageError::FromTransport(operation, "NetworkError",
                                                 "libcurl could not start a request");
     }
     curl_slist* rawList = nullptr;
     for (const auto& [name, value] : request.Headers) {
-        rawList = curl_slist_append(rawList, (name + ": " + value).c_str());
+        rawList = curl.slist_append(rawList, (name + ": " + value).c_str());
     }
     // No "Expect: 100-continue" round trip before a body.
-    rawList = curl_slist_append(rawList, "Expect:");
+    rawList = curl.slist_append(rawList, "Expect:");
     std::unique_ptr<curl_slist, CurlListDeleter> headerList(rawList);
 
     Response response;
     UploadSource upload{content, 0};
     char errorText[CURL_ERROR_SIZE] = {};
-    CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, request.Url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    CURL* handle = easy.get();
+    curl.easy_setopt(handle, CURLOPT_URL, request.Url.c_str());
+    curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+    curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     // The path is signed as written; curl must not fold "." and ".." segments of a key.
-    curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_config.ConnectTimeout.count()));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+    curl.easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_config.ConnectTimeout.count()));
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(std::max<std::chrono::seconds::rep>(1, _config.StallTimeout.count())));
     StallWatch stallWatch{_config.StallTimeout};
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &WatchProgress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stallWatch);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.Body);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &WriteHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.Headers);
+    curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &WatchProgress);
+    curl.easy_setopt(handle, CURLOPT_XFERINFODATA, &stallWatch);
+    curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &response.Body);
+    curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    curl.easy_setopt(handle, CURLOPT_HEADERDATA, &response.Headers);
     if (method == "GET") {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+        curl.easy_setopt(handle, CURLOPT_NOBODY, 1L);
     } else if (method == "PUT") {
-        curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(handle, CURLOPT_READFUNCTION, &ReadBody);
-        curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
-        curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(content.size()));
+        curl.easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+        curl.easy_setopt(handle, CURLOPT_READFUNCTION, &ReadBody);
+        curl.easy_setopt(handle, CURLOPT_READDATA, &upload);
+        curl.easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(content.size()));
     } else {
-        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl.easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = curl.easy_perform(handle);
     if (result == CURLE_ABORTED_BY_CALLBACK && stallWatch.Stalled) {
         throw ObjectStorageError::FromTransport(
             operation, "RequestTimeout",
             "no data moved for " + std::to_string(_config.StallTimeout.count()) + " seconds");
     }
     if (result != CURLE_OK) {
-        const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+        const std::string detail = errorText[0] != '\0' ? errorText : curl.easy_strerror(result);
         throw ObjectStorageError::FromTransport(operation, TransportErrorCode(result), detail);
     }
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.Status);
+    curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.Status);
     if (response.Status < 200 || response.Status >= 300) {
         const std::string_view body(reinterpret_cast<const char*>(response.Body.data()),
                                     response.Body.size());

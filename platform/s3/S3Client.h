@@ -49,6 +49,10 @@ public:
     // Registers the secret with the log so that it can never be written anywhere.
     S3Client(BasicCredentials credentials, S3ClientConfig config);
 
+    // Starts loading the HTTP library on a thread of its own, so that the first client (made
+    // during start-up) finds it ready instead of loading it on the way to the first frame.
+    static void LoadTransportInBackground();
+
     S3Object GetObject(const std::string& bucket, const std::string& key) const;
     // Returns the entity tag the service answered with.
     std::string PutObject(const std::string& bucket, const std::string& key,

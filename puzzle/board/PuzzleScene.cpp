@@ -12,6 +12,7 @@
 #include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Time.h"
@@ -410,8 +411,15 @@ void PuzzleScene::Save() {
 
 void PuzzleScene::Update() {
     // A drop that changed the board is saved within a second, so a crash loses at most that.
-    if (_saveDue && !_playAnimation && engine::Time::GameTime() - _lastSaveTime >= AutoSaveInterval) {
+    if (!_saveDue || _playAnimation) {
+        return;
+    }
+    const double sinceSave = engine::Time::GameTime() - _lastSaveTime;
+    if (sinceSave >= AutoSaveInterval) {
         Save();
+    } else if (engine::MainLoop::HasCurrent()) {
+        // A board at rest draws no frames: one must still come when the save is due.
+        engine::MainLoop::Current().Pacer().RequestFrameWithin(AutoSaveInterval - sinceSave);
     }
 }
 

@@ -3,7 +3,8 @@ precision highp float;
 // "_blurSizeXY" is the blur radius in texture coordinates of the sprite (0.1: a tenth of the
 // picture), the same across and down. The blur is a Gaussian over a 9x9 grid of taps spread
 // over the radius (weights fall to about 1/e^2 at the edge), so the picture softens evenly
-// whatever its size; 0 samples once.
+// whatever its size. Only images with a blur draw with the BLUR variant; the others sample once.
+// variant BLUR when _blurSizeXY > 0
 
 uniform sampler2D _MainTex;
 uniform vec4 _Color;       // default 1 1 1 1
@@ -14,13 +15,10 @@ uniform vec4 _MainTex_ScaleOffset;
 in vec2 v_TexCoord;
 out vec4 o_Color;
 
+#ifdef BLUR
 const int Taps = 4;
 
-void main() {
-    if (_blurSizeXY <= 0.0) {
-        o_Color = texture(_MainTex, v_TexCoord) * _Color;
-        return;
-    }
+vec4 Blurred() {
     vec2 radius = vec2(_blurSizeXY) * _MainTex_ScaleOffset.xy;
     vec4 sum = vec4(0.0);
     float weights = 0.0;
@@ -32,5 +30,14 @@ void main() {
             weights += weight;
         }
     }
-    o_Color = sum / weights * _Color;
+    return sum / weights;
+}
+#endif
+
+void main() {
+#ifdef BLUR
+    o_Color = Blurred() * _Color;
+#else
+    o_Color = texture(_MainTex, v_TexCoord) * _Color;
+#endif
 }

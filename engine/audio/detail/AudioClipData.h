@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/detail/MixerSession.h"
 
@@ -18,10 +19,10 @@ public:
     ~AudioClipData() {
         // Freeing halts the clip wherever it plays; the session is still open, as we hold it.
         if (Chunk != nullptr) {
-            Mix_FreeChunk(Chunk);
+            MixerLibrary::Get().FreeChunk(Chunk);
         }
         if (Music != nullptr) {
-            Mix_FreeMusic(Music);
+            MixerLibrary::Get().FreeMusic(Music);
         }
     }
     AudioClipData(const AudioClipData&) = delete;

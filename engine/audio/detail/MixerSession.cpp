@@ -1,3 +1,4 @@
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/audio/detail/MixerSession.h"
 
 #include <SDL.h>
@@ -18,6 +19,11 @@ constexpr int kInitialChannels = 16;
 }  // namespace
 
 MixerSession::MixerSession(const MixerOptions& options) {
+    const MixerLibrary* mixer = MixerLibrary::Load();
+    if (mixer == nullptr) {
+        _failure = MixerLibrary::Failure();
+        return;
+    }
     SilenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         _failure = SDL_GetError();
@@ -26,12 +32,11 @@ MixerSession::MixerSession(const MixerOptions& options) {
     _sdlAudio = true;
     // Only OGG is asked for; WAV needs no decoder library. A missing OGG decoder shows up as a
     // clear error when an OGG clip is loaded.
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudioDevice(options.Frequency, MIX_DEFAULT_FORMAT, options.Channels, options.ChunkSize,
-                            nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        _failure = Mix_GetError();
-        Mix_Quit();
+    mixer->Init(MIX_INIT_OGG);
+    if (mixer->OpenAudioDevice(options.Frequency, MIX_DEFAULT_FORMAT, options.Channels, options.ChunkSize,
+                               nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        _failure = SDL_GetError();
+        mixer->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _sdlAudio = false;
         return;
@@ -40,16 +45,22 @@ MixerSession::MixerSession(const MixerOptions& options) {
     if (const char* driver = SDL_GetCurrentAudioDriver()) {
         _driver = driver;
     }
-    Mix_AllocateChannels(kInitialChannels);
+    mixer->AllocateChannels(kInitialChannels);
     _channelsInUse.assign(kInitialChannels, false);
 }
 
 MixerSession::~MixerSession() {
     if (_open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        Mix_CloseAudio();
-        Mix_Quit();
+        const MixerLibrary& mixer = MixerLibrary::Get();
+        mixer.HaltChannel(-1);
+        mixer.HaltMusic();
+        if (_leaveOpenAtExit) {
+            // Halted, the mixer only mixes silence from its own state, which lives until the
+            // process is gone: nothing of ours is touched after this.
+            return;
+        }
+        mixer.CloseAudio();
+        mixer.Quit();
     }
     if (_sdlAudio) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -77,7 +88,7 @@ int MixerSession::AllocateChannel() {
     if (free == _channelsInUse.end()) {
         // Growing keeps the channels that play; only shrinking would stop them.
         const auto grown = static_cast<int>(_channelsInUse.size()) * 2;
-        Mix_AllocateChannels(grown);
+        MixerLibrary::Get().AllocateChannels(grown);
         const auto used = _channelsInUse.size();
         _channelsInUse.resize(static_cast<std::size_t>(grown), false);
         free = _channelsInUse.begin() + static_cast<std::ptrdiff_t>(used);
@@ -90,7 +101,7 @@ void MixerSession::ReleaseChannel(int channel) {
     if (channel < 0 || static_cast<std::size_t>(channel) >= _channelsInUse.size()) {
         return;
     }
-    Mix_HaltChannel(channel);
+    MixerLibrary::Get().HaltChannel(channel);
     _channelsInUse[static_cast<std::size_t>(channel)] = false;
 }
 

@@ -31,6 +31,9 @@ public:
     static std::shared_ptr<MixerSession> OpenOrShare(const MixerOptions& options);
 
     bool IsMuted() const { return !_open; }
+    // The process ends right after this session: stop every sound now, and leave the device for
+    // the system to close (SDL takes a buffer's time or more to close it).
+    void LeaveOpenAtExit() { _leaveOpenAtExit = true; }
     const std::string& Failure() const { return _failure; }
     const std::string& DriverName() const { return _driver; }
 
@@ -45,6 +48,7 @@ public:
 private:
     bool _open = false;
     bool _sdlAudio = false;
+    bool _leaveOpenAtExit = false;
     std::string _failure;
     std::string _driver;
     std::vector<bool> _channelsInUse;

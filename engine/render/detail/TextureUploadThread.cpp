@@ -65,6 +65,7 @@ std::shared_ptr<PendingTexture> TextureUploadThread::Submit(const TextureDesc& d
     {
         std::lock_guard lock(_mutex);
         _queue.push_back({desc, std::move(rgba), pending});
+        _inFlight.fetch_add(1, std::memory_order_acq_rel);
     }
     _wake.notify_one();
     return pending;
@@ -94,6 +95,7 @@ void TextureUploadThread::ThreadMain() {
         }
         // The texels are freed here too, off the main thread.
         job = {};
+        _inFlight.fetch_sub(1, std::memory_order_acq_rel);
     }
     SDL_GL_MakeCurrent(_hidden, nullptr);
 }

@@ -6,6 +6,7 @@
 // layer directly.
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -33,6 +34,8 @@ public:
 
     // Queues a texture of desc's size made from rgba (width * height * 4 bytes, bottom row first).
     std::shared_ptr<PendingTexture> Submit(const TextureDesc& desc, std::vector<std::uint8_t> rgba);
+    // Textures queued or being made.
+    std::size_t InFlight() const { return _inFlight.load(std::memory_order_acquire); }
 
 private:
     struct Job {
@@ -51,6 +54,7 @@ private:
     std::condition_variable _wake;
     std::deque<Job> _queue;
     bool _stopping = false;
+    std::atomic<std::size_t> _inFlight{0};
     std::thread _thread;
 };
 

@@ -129,3 +129,21 @@ TEST(AudioDeviceTest, ClipsMadeWithoutADeviceAreSilentButKeepTheirLength) {
     source.Play(clip);
     EXPECT_TRUE(source.IsPlaying()) << "for its length, by the frame loop's clock";
 }
+
+// Start-up pays nothing for sound: the mixer library is loaded and the device opened (or found
+// missing) only when the game first plays or asks something that needs them.
+TEST(AudioDeviceTest, TheSoundOutputOpensOnFirstUseNotWhenMade) {
+    ScopedAudioDriver driver("nonexistent");
+    LogCapture log;
+    AudioDevice device;
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(device.IsMusicPlaying());
+    device.LeaveOpenAtExit();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(Warnings(log), 0);
+
+    AudioSource effects;
+    EXPECT_TRUE(device.IsOpen());
+    EXPECT_TRUE(device.IsMuted());
+    EXPECT_EQ(Warnings(log), 1);
+}

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/runtime/MainLoop.h"
 #include "tests/engine/audio/SineWave.h"
 
 using namespace tessera::engine;
@@ -133,4 +134,41 @@ TEST_F(AudioSourceTest, SourcesAndClipsMayOutliveTheDevice) {
     device.reset();
     EXPECT_TRUE(source->IsPlaying());
     source.reset();
+}
+
+TEST_F(AudioSourceTest, PlayingMusicKeepsTheLoopsFramesComingAtALowRate) {
+    device.reset();
+    MainLoop loop;
+    device.emplace(loop);
+    AudioSource effects;
+    effects.Play(AudioClip::FromBytes("Sounds/Effect", SineWaveWav(5.0), AudioClipKind::Sample));
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Never);  // effects need no frames
+    AudioSource music;
+    music.Play(AudioClip::FromBytes("Sounds/Music", SineWaveWav(5.0), AudioClipKind::Stream));
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), AudioDevice::MusicFrameInterval);
+    music.Stop();
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Never);
+    device.reset();  // before the loop it reports to
+}
+
+// Left open at exit, the device keeps mixing on its own thread while the process ends: sounds
+// that were playing, and the clips and sources already gone, must not bring the exit down.
+TEST(AudioDeviceExitTest, LeftOpenAtExitTheProcessStillEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            {
+                AudioDevice device;
+                AudioSource music;
+                AudioSource effect;
+                music.SetLoop(true);
+                music.Play(AudioClip::FromBytes("Sounds/Music", SineWaveWav(2.0), AudioClipKind::Stream));
+                effect.Play(AudioClip::FromBytes("Sounds/Effect", SineWaveWav(2.0), AudioClipKind::Sample));
+                device.LeaveOpenAtExit();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the mixer runs on
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

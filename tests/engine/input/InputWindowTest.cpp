@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "FakeRaycaster.h"
 #include "PointerRecorder.h"
@@ -11,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
 #include "engine/runtime/MainLoop.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/TestLoop.h"
@@ -22,7 +27,7 @@ using ::testing::ElementsAre;
 namespace {
 
 class InputWindowTest : public ::testing::Test {
-protected:
+public:
     static WindowOptions Options() {
         WindowOptions options;
         options.Width = 320;
@@ -30,6 +35,8 @@ protected:
         options.Headless = true;
         return options;
     }
+
+protected:
     MainLoop loop{tessera::tests::FixedSteps()};
     Window window{Options()};
     Input input{loop, &window};
@@ -112,6 +119,57 @@ TEST_F(InputWindowTest, CoroutineDragPlaysOneStepPerFrame) {
     EXPECT_THAT(phases, ElementsAre(TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
                                     TouchPhase::Moved, TouchPhase::Ended));
     EXPECT_THAT(xs, ElementsAre(10, 20, 30, 40, 40));
+}
+
+// At rest the loop sleeps in the window's event wait; a click from outside (here another thread,
+// as the system would) wakes it, and the very next frame has it.
+TEST(InputWindowRestTest, AClickAfterALongRestIsHandledInTheNextFrame) {
+    MainLoop loop;  // real time: the pacer may rest
+    Window window{InputWindowTest::Options()};
+    Input input{loop, &window};
+    loop.Pacer().Sleeper = [](double) {};  // no frame cap: only the event wait is under test
+    ASSERT_TRUE(loop.Pacer().EventWaiter);
+    auto waitForEvent = loop.Pacer().EventWaiter;
+    std::vector<double> waits;
+    std::int64_t frameAfterWait = 0;
+    std::thread clicker;
+    loop.Pacer().EventWaiter = [&](double seconds) {
+        waits.push_back(seconds);
+        if (waits.size() > 1) {
+            waitForEvent(seconds);  // woken by something else of the system's first
+            frameAfterWait = Time::FrameCount() + 1;
+            return;
+        }
+        // A long rest: nothing but the click ends it.
+        clicker = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_Event event{};
+            event.type = SDL_MOUSEBUTTONDOWN;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = SDL_PRESSED;
+            event.button.x = 40;
+            event.button.y = 30;
+            SDL_PushEvent(&event);
+        });
+        waitForEvent(seconds);
+        frameAfterWait = Time::FrameCount() + 1;
+    };
+    std::int64_t clickFrame = 0;
+    loop.On(FramePhase::Update, [&] {
+        if (input.TouchCount() > 0 && clickFrame == 0) {
+            clickFrame = Time::FrameCount();
+            loop.RequestQuit();
+        }
+    });
+    // The window's own start-up events must not count as the click.
+    window.PollEvents(loop.Notices());
+    loop.Run();
+    clicker.join();
+    ASSERT_FALSE(waits.empty());
+    for (double wait : waits) {
+        EXPECT_EQ(wait, FramePacer::Never);
+    }
+    EXPECT_EQ(clickFrame, frameAfterWait);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Material.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Shader.h"
 #include "engine/runtime/Errors.h"
@@ -91,4 +92,60 @@ TEST(ShaderTest, BindingAssignsSamplerUnitsOnceAndIsFreedWithTheShader) {
         EXPECT_EQ(1, device.LivePrograms());
     }
     EXPECT_EQ(0, device.LivePrograms());
+}
+
+namespace {
+Shader BlurShader() {
+    return Shader("Test/Blur", "#version 300 es\nuniform mat4 _MVP;\n",
+                  "#version 300 es\n"
+                  "// variant BLUR when _blurSizeXY > 0\n"
+                  "uniform float _blurSizeXY;  // default 0\n"
+                  "uniform vec4 _Color;\n");
+}
+}  // namespace
+
+TEST(ShaderTest, AVariantIsDrawnOnlyWhereItsPropertyIsAboveZero) {
+    Shader shader = BlurShader();
+    ASSERT_EQ(1u, shader.VariantSwitches().size());
+    EXPECT_EQ("BLUR", shader.VariantSwitches()[0].Keyword);
+    const int blur = Shader::PropertyToId("_blurSizeXY");
+
+    Material sharp(&shader);
+    Material unset(&shader);
+    Material blurred(&shader);
+    Material alsoBlurred(&shader);
+    sharp.SetFloat(blur, 0.0f);
+    blurred.SetFloat(blur, 0.1f);
+    alsoBlurred.SetFloat(blur, 0.3f);
+
+    EXPECT_EQ(&shader, &shader.VariantFor(sharp));
+    EXPECT_EQ(&shader, &shader.VariantFor(unset));
+    Shader& variant = shader.VariantFor(blurred);
+    EXPECT_NE(&shader, &variant);
+    EXPECT_NE(shader.Id(), variant.Id());
+    EXPECT_EQ(&variant, &shader.VariantFor(alsoBlurred));  // made once, shared
+    EXPECT_EQ(shader.Properties().size(), variant.Properties().size());
+
+    NullRenderDevice device;
+    EXPECT_EQ("Test/Blur", device.ProgramName(shader.Bind(device).Program));
+    EXPECT_EQ("Test/Blur+BLUR", device.ProgramName(variant.Bind(device).Program));
+}
+
+TEST(ShaderTest, AMalformedVariantLineIsAnErrorNamingTheShader) {
+    for (const char* line : {"// variant BLUR", "// variant BLUR when _blurSizeXY < 0",
+                             "// variant BLUR if _blurSizeXY > 0"}) {
+        SCOPED_TRACE(line);
+        try {
+            Shader shader("Test/BadVariant", "", std::string(line) + "\nuniform float _blurSizeXY;\n");
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find("Test/BadVariant"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(ShaderTest, TheInterfaceShaderBlursOnlyInItsVariant) {
+    auto shader = Shader::Load("Shaders/UI");
+    ASSERT_EQ(1u, shader->VariantSwitches().size());
+    EXPECT_EQ(Shader::PropertyToId("_blurSizeXY"), shader->VariantSwitches()[0].PropertyId);
 }

@@ -76,6 +76,37 @@ TEST(SettingsTest, MalformedFileIsLoggedAndIgnored) {
     Settings::Load();
 }
 
+TEST(SettingsTest, ANumberSettingOutOfShapeFallsBackWithOneErrorThatKeepsTheValueOut) {
+    struct Case {
+        const char* name;
+        const char* value;  // null: unset
+        double expected;
+        int errors;
+    };
+    const Case cases[] = {
+        {"unset", nullptr, 60.0, 0},      {"empty", "", 60.0, 0},
+        {"whole", "144", 144.0, 0},       {"fraction", "29.97", 29.97, 0},
+        {"the minimum", "0", 0.0, 0},     {"below the minimum", "-5", 60.0, 1},
+        {"not a number", "fast", 60.0, 1}, {"trailing text", "30fps", 60.0, 1},
+        {"not finite", "inf", 60.0, 1},
+    };
+    for (const Case& c : cases) {
+        if (c.value != nullptr) {
+            setenv("TESSERA_FRAMERATECAP", c.value, 1);
+        } else {
+            unsetenv("TESSERA_FRAMERATECAP");
+        }
+        LogCapture log;
+        EXPECT_DOUBLE_EQ(Settings::GetNumber("FrameRateCap", 60.0, 0.0), c.expected) << c.name;
+        EXPECT_EQ(log.ErrorCount(), c.errors) << c.name;
+        if (c.errors > 0 && c.value[0] != '\0') {
+            EXPECT_FALSE(log.Contains(c.value)) << c.name << ": values stay out of the log";
+            EXPECT_TRUE(log.Contains("FrameRateCap")) << c.name;
+        }
+    }
+    unsetenv("TESSERA_FRAMERATECAP");
+}
+
 TEST(DataDirectoryTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     ScratchFiles scratch;
     const fs::path file = scratch.Path() / "Catsc01.jpg";

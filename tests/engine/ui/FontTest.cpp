@@ -99,6 +99,29 @@ TEST(FontTest, ChineseAndJapaneseTextUseTheirRegionalFaces) {
     EXPECT_EQ("ja", FontLibrary::NormalizeLanguage("ja-JP"));
 }
 
+// Scanning the CJK collection costs start-up milliseconds, so only a text that needs it pays; an
+// ideograph in a Latin-language text then draws exactly as if the faces had been there all along.
+TEST(FontTest, RegionalFacesAreFoundOnlyWhenATextNeedsThem) {
+    TextLayoutSettings settings;
+    settings.Language = "en";
+    FontLibrary lazy;
+    lazy.Rasterize("Play", settings);
+    EXPECT_FALSE(lazy.RegionalFacesDiscovered());
+    const RasterizedText mixed = lazy.Rasterize("Play 直 now", settings);
+    EXPECT_TRUE(lazy.RegionalFacesDiscovered());
+
+    FontLibrary eager;
+    ASSERT_EQ(3u, eager.Chain("en").size());  // Latin, then the Chinese and Japanese faces
+    const RasterizedText expected = eager.Rasterize("Play 直 now", settings);
+    EXPECT_EQ(expected.Width, mixed.Width);
+    EXPECT_EQ(expected.Height, mixed.Height);
+    EXPECT_TRUE(expected.Rgba == mixed.Rgba);
+
+    FontLibrary japanese;
+    japanese.Rasterize("Play", TextLayoutSettings{.Language = "ja"});
+    EXPECT_TRUE(japanese.RegionalFacesDiscovered());  // its own face goes first
+}
+
 TEST(FontTest, WrappingBreaksAtWordsAndBetweenIdeographs) {
     FontLibrary& fonts = FontLibrary::Instance();
     TextLayoutSettings settings;

@@ -170,6 +170,9 @@ TEST_F(HouseAdOverlayRenderTest, AnInterstitialTakesEveryInputUntilItIsClosed) {
     EXPECT_EQ(_overlay->SecondsLeft(), 3);
     EXPECT_EQ(_overlay->CountdownText().GetText(), "3");
     Save("interstitial-countdown");
+    // The countdown runs on at rest too: a frame comes by the time its number changes.
+    Frame();
+    EXPECT_LE(_loop.Pacer().SecondsUntilNeeded(), 1.0);
 
     // The picture shows in the middle of the card; the game is dimmed behind.
     const auto picture = At(Centre(_overlay->PictureRect()));

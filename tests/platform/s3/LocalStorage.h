@@ -1,7 +1,6 @@
 #pragma once
 // What the storage tests need of the local object storage server: its settings, whether it
 // answers, and the rule that it may only be missing outside CI.
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "engine/runtime/Settings.h"
 #include "platform/s3/S3ClientConfig.h"
 #include "platform/s3/YandexCloudCredentials.h"
+#include "platform/s3/detail/CurlLibrary.h"
 
 namespace tessera::tests {
 
@@ -36,17 +36,18 @@ inline platform::S3ClientConfig FastConfig(const std::string& endpoint) {
 
 // Any HTTP answer counts: the server refuses unsigned requests with 403.
 inline bool StorageAnswers() {
-    CURL* curl = curl_easy_init();
+    const platform::detail::CurlLibrary& http = platform::detail::CurlLibrary::Get();
+    CURL* curl = http.easy_init();
     if (curl == nullptr) {
         return false;
     }
     const std::string url = StorageEndpoint() + "/";
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 2000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    http.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    http.easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    http.easy_setopt(curl, CURLOPT_TIMEOUT_MS, 2000L);
+    http.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    const CURLcode result = http.easy_perform(curl);
+    http.easy_cleanup(curl);
     return result == CURLE_OK;
 }
 

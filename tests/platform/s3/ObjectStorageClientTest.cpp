@@ -1,5 +1,4 @@
 // The storage client and service against the real local server (scripts/storage).
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "platform/s3/ObjectStorageClient.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "platform/s3/ObjectStorageError.h"
+#include "platform/s3/detail/CurlLibrary.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/TestLoop.h"
 
@@ -174,20 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCredentialsCase>& param) { return param.param.Name; });
 
 TEST_F(ObjectStorageClientTest, UnsignedRequestIsRefusedByTheLocalServer) {
-    CURL* curl = curl_easy_init();
+    const tessera::platform::detail::CurlLibrary& http = tessera::platform::detail::CurlLibrary::Get();
+    CURL* curl = http.easy_init();
     const std::string url = StorageEndpoint() + "/" + StorageBucket() + "/anything";
     std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(
+    http.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    http.easy_setopt(
         curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) {
             static_cast<std::string*>(user)->append(data, size * count);
             return size * count;
         });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
+    http.easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    ASSERT_EQ(http.easy_perform(curl), CURLE_OK);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    http.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    http.easy_cleanup(curl);
     EXPECT_EQ(status, 403);
     EXPECT_EQ(ObjectStorageError::ParseErrorXml(body).Code, "AccessDenied");
 }

@@ -409,6 +409,34 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
     EXPECT_TRUE(found);
 }
 
+// A board at rest draws no frames; a save that a second drop made due must still get its frame.
+TEST_F(PuzzleSceneTest, ADropLeftAtRestStillGetsTheFrameItsSaveIsDueIn) {
+    levels::LevelModel& shown = PublishedLevel(4, 3);
+    ShowPuzzle(shown, false);
+    RunSeconds(2.0);
+    PuzzleItemViewModel* piece = nullptr;
+    for (PuzzleItemViewModel* candidate : Pieces()) {
+        if (TopPieceAt(ScreenOf(*candidate)) == candidate) {
+            piece = candidate;
+        }
+    }
+    ASSERT_NE(piece, nullptr);
+    DragTo(*piece, {0.5f, 0.5f});
+    ::tessera::tests::RunUntil(loop, [&] { return saves->Find(shown, Difficult::Easy) != nullptr; });
+    ASSERT_NE(saves->Find(shown, Difficult::Easy), nullptr);
+    // A second drop within the second: its save waits until a second after the first.
+    DragTo(*piece, {0.3f, 0.4f});
+    // Frames until nothing moves: worker jobs (the picture's) are let finish between them, so that
+    // only the board's own rules are left to ask.
+    for (int frame = 0; frame < 30 && loop.Pacer().SecondsUntilNeeded() <= engine::FramePacer::Now; ++frame) {
+        loop.Workers().WaitIdle();
+        loop.RunFrame();
+    }
+    const double due = loop.Pacer().SecondsUntilNeeded();
+    EXPECT_GT(due, engine::FramePacer::Now) << "something still moves";
+    EXPECT_LE(due, PuzzleScene::AutoSaveInterval);
+}
+
 // The services around the completion, recording the order in which the board calls them; an
 // advertisement stays open until the test closes it.
 class RecordingServices : public IPuzzleSceneServices {
