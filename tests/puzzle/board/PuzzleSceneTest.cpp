@@ -421,11 +421,20 @@ TEST_F(PuzzleSceneTest, ADropLeftAtRestStillGetsTheFrameItsSaveIsDueIn) {
         }
     }
     ASSERT_NE(piece, nullptr);
-    DragTo(*piece, {0.5f, 0.5f});
+    // Both drops land well away from the piece's own cell, so that it never snaps (a placed piece
+    // can't be dragged again) whichever piece the scatter left on top.
+    const Vector2 cell(CellOf(*piece));
+    const auto awayFromItsCell = [&](Vector2 target) {
+        if (glm::distance(cell, target) < 2.0f * board->PositionController().ItemSize().x) {
+            return -cell - Vector2(0.5f);
+        }
+        return target;
+    };
+    DragTo(*piece, awayFromItsCell({0.5f, 0.5f}));
     ::tessera::tests::RunUntil(loop, [&] { return saves->Find(shown, Difficult::Easy) != nullptr; });
     ASSERT_NE(saves->Find(shown, Difficult::Easy), nullptr);
     // A second drop within the second: its save waits until a second after the first.
-    DragTo(*piece, {0.3f, 0.4f});
+    DragTo(*piece, awayFromItsCell({0.3f, 0.4f}));
     // Frames until nothing moves: worker jobs (the picture's) are let finish between them, so that
     // only the board's own rules are left to ask.
     for (int frame = 0; frame < 30 && loop.Pacer().SecondsUntilNeeded() <= engine::FramePacer::Now; ++frame) {
