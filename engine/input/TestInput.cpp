@@ -20,6 +20,26 @@ void Push(const SDL_Event& event) {
         throw std::runtime_error(std::string("TestInput: can't push an event: ") + SDL_GetError());
     }
 }
+
+// A mouse button pressed or let go at a point counted from the bottom-left, as SDL would report it
+// for the game's window (SDL counts from the top, in window points).
+void PushMouseButton(Input& input, Uint8 button, bool down, Vector2 position) {
+    const float scale = input.PixelsPerPoint();
+    const auto height = static_cast<float>(input.ScreenHeight());
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.which = 0;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<int>(std::lround(position.x / scale));
+    event.button.y = static_cast<int>(std::lround((height - position.y) / scale));
+    if (Window* window = input.AttachedWindow()) {
+        event.button.windowID = window->Id();
+    }
+    Push(event);
+}
 }  // namespace
 
 TestInput::TestInput(Input& input, Route route) : _input(input), _route(route) {}
@@ -158,21 +178,7 @@ void TestInput::MouseButton(bool down, Vector2 position) {
         _input.Enqueue(event);
         return;
     }
-    const float scale = _input.PixelsPerPoint();
-    const auto height = static_cast<float>(_input.ScreenHeight());
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.timestamp = SDL_GetTicks();
-    event.button.which = 0;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = static_cast<int>(std::lround(position.x / scale));
-    event.button.y = static_cast<int>(std::lround((height - position.y) / scale));
-    if (Window* window = _input.AttachedWindow()) {
-        event.button.windowID = window->Id();
-    }
-    Push(event);
+    PushMouseButton(_input, SDL_BUTTON_LEFT, down, position);
 }
 
 void TestInput::Wheel(float steps) {
@@ -221,21 +227,7 @@ void TestInput::PanButton(bool down) {
         _input.Enqueue(event);
         return;
     }
-    const float scale = _input.PixelsPerPoint();
-    const auto height = static_cast<float>(_input.ScreenHeight());
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.timestamp = SDL_GetTicks();
-    event.button.which = 0;
-    event.button.button = SDL_BUTTON_RIGHT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = static_cast<int>(std::lround(_mouse.x / scale));
-    event.button.y = static_cast<int>(std::lround((height - _mouse.y) / scale));
-    if (Window* window = _input.AttachedWindow()) {
-        event.button.windowID = window->Id();
-    }
-    Push(event);
+    PushMouseButton(_input, SDL_BUTTON_RIGHT, down, _mouse);
 }
 
 void TestInput::Key(InputKey key, bool down) {
