@@ -18,6 +18,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "puzzle/board/PuzzleBestTimes.h"
 
 namespace tessera::puzzle {
 
@@ -128,7 +129,10 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         if (_puzzleScreen != nullptr) {
             _puzzleScreen->SetNextButton(false);
         }
-        _preview->Object().SetActive(true);
+        if (_gameSaveService) {
+            _boardPictureShown = _gameSaveService->GameOptions().Data().ShowsBoardPicture();
+        }
+        _preview->Object().SetActive(_boardPictureShown);
         _preview->Material().SetTexture(BaseMapId,
                                         _puzzleSprite != nullptr ? _puzzleSprite->GetTexture() : nullptr);
         PieceContainer().Object().SetActive(true);
@@ -137,6 +141,9 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         _puzzleItems.Clear();
         _gameLogic.StartRound(&puzzleModel);
         UpdateBounds();
+        _applicationPaused = false;
+        _timer.Start(saved != nullptr ? saved->PlayTime : std::nullopt,
+                     _gameSaveService && _gameSaveService->GameOptions().Data().Timer);
         if (saved != nullptr) {
             // Copied: the record is replaced by the next save, which the restore may cause.
             const core::PuzzleState record = *saved;
@@ -154,6 +161,13 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         // Logged once by whoever started the Show without waiting for it.
         _showPending = false;
         throw;
+    }
+}
+
+void PuzzleScene::SetBoardPictureShown(bool shown) {
+    _boardPictureShown = shown;
+    if (_puzzleSprite != nullptr) {
+        _preview->Object().SetActive(shown);
     }
 }
 
@@ -404,12 +418,25 @@ void PuzzleScene::Save() {
         state.Index = piece->GetTransform().GetSiblingIndex();
         record->ItemStates->push_back(state);
     }
+    record->PlayTime = _timer.Seconds();
     _puzzleSaveService->Save(std::move(record));
     _saveDue = false;
     _lastSaveTime = engine::Time::GameTime();
 }
 
+bool PuzzleScene::InPlay() const {
+    if (_puzzleModel == nullptr || _showPending || _playAnimation || _applicationPaused ||
+        _gameLogic.IsFinish()) {
+        return false;
+    }
+    // An overlay (the rate prompt, a notice) over the board stops the clock.
+    const core::ScreenManager* screens = ScreenManager();
+    return screens == nullptr || screens->TopScreens().empty() ||
+           screens->TopScreens().back() == &screens->DefaultScreen();
+}
+
 void PuzzleScene::Update() {
+    _timer.Tick(engine::Time::DeltaTime(), InPlay());
     // A drop that changed the board is saved within a second, so a crash loses at most that.
     if (!_saveDue || _playAnimation) {
         return;
@@ -423,7 +450,9 @@ void PuzzleScene::Update() {
     }
 }
 
-void PuzzleScene::ApplicationPause(bool /*paused*/) {
+void PuzzleScene::ApplicationPause(bool paused) {
+    _applicationPaused = paused;
+    _timer.Interrupt();
     if (IsActiveAndEnabled() && !_gameLogic.IsFinish()) {
         Save();
     }
@@ -595,16 +624,31 @@ engine::Task<> PuzzleScene::OnPuzzleComplete(std::uint64_t puzzle, engine::Cance
     if (_puzzleSaveService) {
         _puzzleSaveService->PuzzleComplete(puzzleModel);
     }
+    const std::optional<CompletionTime> time = FinishTimer();
     if (_services != nullptr) {
         _services->LogLevelComplete(puzzleModel.LevelModel().Def().Id,
                                     engine::EnumDescription<Difficult>::NameOrNumber(puzzleModel.Difficult));
         _services->ShowCompleteScreen();
+        _services->ShowCompletionTime(time);
         _services->PlayCompletionSound();
     }
     puzzleModel.LevelModel().Complete();
     SetPlayAnimation(true);
     EventPuzzleComplete.Invoke();
     _cameraController->PlayResetCamera([this, puzzle] { OnCameraReset(puzzle); });
+}
+
+std::optional<CompletionTime> PuzzleScene::FinishTimer() {
+    if (!_timer.Enabled() || !_timer.Seconds() || _puzzleModel == nullptr || !_gameSaveService) {
+        return std::nullopt;
+    }
+    CompletionTime time;
+    time.Seconds = *_timer.Seconds();
+    PuzzleBestTimes bestTimes(_gameSaveService->BestTimes());
+    const core::PuzzleSaveKey key{_puzzleModel->Difficult, _puzzleModel->SaveId()};
+    time.PreviousBest = bestTimes.Best(key);
+    time.NewBest = bestTimes.Offer(key, time.Seconds);
+    return time;
 }
 
 void PuzzleScene::OnCameraReset(std::uint64_t puzzle) {

@@ -12,7 +12,7 @@ class ScreenManager;
 namespace tessera::services {
 class AdService;
 class SoundPlayer;
-}
+}  // namespace tessera::services
 
 namespace tessera::puzzle {
 
@@ -35,6 +35,7 @@ public:
     void ShowRateScreen() override {}
     void LogLevelComplete(const std::string& levelId, const std::string& difficult) override;
     void ShowCompleteScreen() override;
+    void ShowCompletionTime(const std::optional<CompletionTime>& time) override;
     void PlayCompletionSound() override;
 
 private:
