@@ -74,7 +74,8 @@ TEST_F(MenuTextsFitTest, NoMenuTextOverflowsItsBoxInAnyLanguage) {
         for (const char* path :
              {"Blueprints/Screens/MainMenu/MainMenuScreen", "Blueprints/Screens/Levels/LevelsScreen",
               "Blueprints/Screens/LevelPlay/LevelPlayScreen",
-              "Blueprints/Screens/QuitConfirm/QuitConfirmScreen"}) {
+              "Blueprints/Screens/QuitConfirm/QuitConfirmScreen",
+              "Blueprints/Screens/Settings/SettingsScreen"}) {
             engine::SceneObject& screen = Make(path);
             screen.SetActive(true);
             if (std::string(path).ends_with("LevelPlayScreen")) {
