@@ -15,6 +15,8 @@ struct GameOptionsState {
     bool Preview = false;
     // The faint picture under the board is shown (the switch above; on as the board always was).
     bool BoardPicture = true;
+    // New puzzles deal their pieces turned by quarter turns, and the player turns them back.
+    bool Rotation = false;
 
     // The switch for the board's picture is there only with the preview.
     bool ShowsBoardPicture() const { return !Preview || BoardPicture; }
@@ -25,7 +27,8 @@ struct JsonRecord<GameOptionsState> {
     static constexpr auto Fields() {
         using T = GameOptionsState;
         return std::make_tuple(JsonField("Timer", &T::Timer), JsonField("Preview", &T::Preview),
-                               JsonField("BoardPicture", &T::BoardPicture));
+                               JsonField("BoardPicture", &T::BoardPicture),
+                               JsonField("Rotation", &T::Rotation));
     }
 };
 

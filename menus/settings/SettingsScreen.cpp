@@ -14,7 +14,8 @@ void SettingsScreen::DeclareFields(engine::FieldList<SettingsScreen>& fields) {
         .Add("_backButton", &SettingsScreen::_backButton)
         .Add("_background", &SettingsScreen::_background)
         .Add("_timerToggle", &SettingsScreen::_timerToggle)
-        .Add("_previewToggle", &SettingsScreen::_previewToggle);
+        .Add("_previewToggle", &SettingsScreen::_previewToggle)
+        .Add("_rotationToggle", &SettingsScreen::_rotationToggle);
 }
 
 void SettingsScreen::OnShow() {
@@ -46,6 +47,9 @@ void SettingsScreen::Activated() {
     }
     if (_previewToggle != nullptr) {
         _connections.Connect(_previewToggle->EventValueChanged, [this](bool on) { PreviewChange(on); });
+    }
+    if (_rotationToggle != nullptr) {
+        _connections.Connect(_rotationToggle->EventValueChanged, [this](bool on) { RotationChange(on); });
     }
     for (engine::Button* closing : {_backButton, _background}) {
         if (closing != nullptr) {
@@ -82,6 +86,9 @@ void SettingsScreen::ShowOptions() {
     if (_previewToggle != nullptr) {
         _previewToggle->SetIsOnWithoutNotify(options.Preview);
     }
+    if (_rotationToggle != nullptr) {
+        _rotationToggle->SetIsOnWithoutNotify(options.Rotation);
+    }
 }
 
 void SettingsScreen::TimerChange(bool on) {
@@ -90,6 +97,10 @@ void SettingsScreen::TimerChange(bool on) {
 
 void SettingsScreen::PreviewChange(bool on) {
     ChangeOption(&core::GameOptionsState::Preview, on);
+}
+
+void SettingsScreen::RotationChange(bool on) {
+    ChangeOption(&core::GameOptionsState::Rotation, on);
 }
 
 void SettingsScreen::ChangeOption(bool core::GameOptionsState::*option, bool on) {

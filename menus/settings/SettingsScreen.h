@@ -1,6 +1,6 @@
 #pragma once
 // The settings overlay: the effects and music volumes on two sliders, and switches for the optional
-// ways to play (the timer, the picture preview). Each time it is shown the controls take the
+// ways to play (the timer, the picture preview, turned pieces). Each time it is shown the controls take the
 // stored values; every change is stored at once. Back, or a tap anywhere
 // around the panel, closes it.
 #include "core/di/Inject.h"
@@ -31,6 +31,7 @@ public:
     void MusicValueChange(float value);
     void TimerChange(bool on);
     void PreviewChange(bool on);
+    void RotationChange(bool on);
     void Hide();
     // Back closes the settings, as the back button does.
     bool OnBackPressed() override;
@@ -51,6 +52,7 @@ private:
     // Optional switches of the ways to play.
     engine::Toggle* _timerToggle = nullptr;
     engine::Toggle* _previewToggle = nullptr;
+    engine::Toggle* _rotationToggle = nullptr;
     // Covers the screen around the panel.
     engine::Button* _background = nullptr;
     engine::EventConnections _connections;

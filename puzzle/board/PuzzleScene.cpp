@@ -9,6 +9,8 @@
 
 #include "core/async/ExecuteUtils.h"
 #include "core/views/ViewType.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
@@ -142,6 +144,7 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         _gameLogic.StartRound(&puzzleModel);
         UpdateBounds();
         _applicationPaused = false;
+        _rotationMode = _gameSaveService && _gameSaveService->GameOptions().Data().Rotation;
         _timer.Start(saved != nullptr ? saved->PlayTime : std::nullopt,
                      _gameSaveService && _gameSaveService->GameOptions().Data().Timer);
         if (saved != nullptr) {
@@ -150,6 +153,7 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
             Restore(record, puzzleModel);
         } else {
             CreatePuzzleItems(puzzleModel);
+            DealTurns();
             ScatterPuzzle(_puzzleSerial, _boardCancellation->Token()).Detach();
         }
     } catch (const engine::OperationCanceledError&) {
@@ -260,6 +264,11 @@ void PuzzleScene::Restore(const core::PuzzleState& saved, PuzzleModel& puzzleMod
         piece.OnPlace = false;
         piece.InBuffer = false;
         PuzzleItemStateCondition condition = state.Condition;
+        // A placed piece always lies the right way; a turned one keeps the board in rotation mode.
+        if (condition != PuzzleItemStateCondition::Placed && state.Turn.value_or(0) % 4 != 0) {
+            piece.SetTurn(*state.Turn);
+            _rotationMode = true;
+        }
         if (condition == PuzzleItemStateCondition::OnScene && _puzzleScreen != nullptr) {
             const Vector3 viewport = _cameraController->Camera().WorldToViewportPoint(transform.Position());
             if (!_puzzleScreen->InScreenSpace(Vector2(viewport))) {
@@ -416,6 +425,9 @@ void PuzzleScene::Save() {
             state.Position = piece->GetTransform().LocalPosition();
         }
         state.Index = piece->GetTransform().GetSiblingIndex();
+        if (_rotationMode) {
+            state.Turn = piece->Turn();
+        }
         record->ItemStates->push_back(state);
     }
     record->PlayTime = _timer.Seconds();
@@ -437,6 +449,7 @@ bool PuzzleScene::InPlay() const {
 
 void PuzzleScene::Update() {
     _timer.Tick(engine::Time::DeltaTime(), InPlay());
+    TurnPieceUnderSecondaryClick();
     // A drop that changed the board is saved within a second, so a crash loses at most that.
     if (!_saveDue || _playAnimation) {
         return;
@@ -497,12 +510,51 @@ void PuzzleScene::OnPuzzleItemCreate(PuzzleItemViewModel* piece) {
         [this](PuzzleItemViewModel* p, engine::PointerEventData& e) { PuzzleItemOnEventOnDrag(p, e); });
     piece->EventOnEndDrag.Add(
         [this](PuzzleItemViewModel* p, engine::PointerEventData& e) { PuzzleItemOnEventOnEndDrag(p, e); });
+    piece->EventOnClick.Add([this](PuzzleItemViewModel* p, engine::PointerEventData&) { TurnPiece(*p); });
+}
+
+void PuzzleScene::DealTurns() {
+    if (!_rotationMode) {
+        return;
+    }
+    for (PuzzleItemViewModel* piece : _puzzleItems) {
+        piece->SetTurn(engine::Random::Range(0, 4));
+    }
+}
+
+void PuzzleScene::TurnPieceUnderSecondaryClick() {
+    if (!_rotationMode || !engine::Input::HasCurrent() || !engine::EventSystem::HasCurrent()) {
+        return;
+    }
+    const std::optional<Vector2> click = engine::Input::Current().PanButtonClick();
+    if (!click) {
+        return;
+    }
+    // Through the event system's raycast, so the interface over the board keeps the click.
+    engine::PointerEventData pointer;
+    pointer.Position = *click;
+    std::vector<engine::RaycastResult> hits;
+    engine::EventSystem::Current().RaycastAll(pointer, hits);
+    if (!hits.empty() && hits.front().Object != nullptr) {
+        if (auto* piece = hits.front().Object->GetComponent<PuzzleItemViewModel>()) {
+            TurnPiece(*piece);
+        }
+    }
+}
+
+void PuzzleScene::TurnPiece(PuzzleItemViewModel& piece) {
+    if (!_rotationMode || _playAnimation || !piece.IsDraggable() || _dragPiece != nullptr) {
+        return;
+    }
+    piece.SetTurn(piece.Turn() + 1);
+    _saveDue = true;
 }
 
 void PuzzleScene::OnPuzzleItemDestroy(PuzzleItemViewModel* piece) {
     piece->EventOnBeginDrag.Clear();
     piece->EventOnDrag.Clear();
     piece->EventOnEndDrag.Clear();
+    piece->EventOnClick.Clear();
     if (_dragPiece == piece) {
         _dragPiece = nullptr;
     }
@@ -564,6 +616,10 @@ engine::Task<> PuzzleScene::MovableStateFalse() {
 }
 
 bool PuzzleScene::TryPlace(PuzzleItemViewModel& piece, Vector3 target) {
+    // A turned piece does not fit its cell until the player turns it the right way.
+    if (piece.Turn() != 0) {
+        return false;
+    }
     Vector3 cell;
     if (!_puzzlePositionController.TryMagnetizationToPlace(*piece.Model(), {target.x, target.y, 0.0f},
                                                            cell)) {

@@ -81,6 +81,11 @@ public:
     // The faint picture under the board (the player may turn it off in the picture preview).
     void SetBoardPictureShown(bool shown);
     bool BoardPictureShown() const { return _boardPictureShown; }
+    // Pieces come turned and the player turns them back (the rotation option, or a saved board
+    // with turned pieces).
+    bool RotationMode() const { return _rotationMode; }
+    // A loose piece turns a quarter clockwise (a tap on it, or the right mouse button).
+    void TurnPiece(PuzzleItemViewModel& piece);
     // The time spent on the puzzle (counting only while the timer option is on).
     const PuzzleTimer& Timer() const { return _timer; }
     const PuzzleGameLogic& GameLogic() const { return _gameLogic; }
@@ -145,6 +150,9 @@ private:
     void PuzzleItemOnEventOnBeginDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
     void PuzzleItemOnEventOnDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
     void PuzzleItemOnEventOnEndDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
+    void DealTurns();
+    // A secondary click (the right mouse button) on a loose piece turns it.
+    void TurnPieceUnderSecondaryClick();
     engine::Vector3 GetItemPosition(const PuzzleItemViewModel& piece,
                                     const engine::PointerEventData& eventData) const;
     void EndDrag();
@@ -203,6 +211,7 @@ private:
     PuzzleTimer _timer;
     bool _applicationPaused = false;
     bool _boardPictureShown = true;
+    bool _rotationMode = false;
     double _lastSaveTime = -1.0e9;
     engine::Subscription _piecesCreated = 0;
 };

@@ -398,8 +398,11 @@ TEST_F(DialogsOverMainMenuTest, OptionSwitchesAreOffAtFirstStoredAtOnceAndShownA
     EXPECT_TRUE(options().Preview);
     Tap(settings, "Panel/Preview/Toggle");
     EXPECT_FALSE(options().Preview) << "a second tap turns it off again";
+    EXPECT_FALSE(options().Rotation);
+    Tap(settings, "Panel/Rotation/Toggle");
+    EXPECT_TRUE(options().Rotation);
     EXPECT_EQ(engine::PreferenceStore::Default().GetString("GameOptions"),
-              R"({"Timer":true,"Preview":false,"BoardPicture":true})");
+              R"({"Timer":true,"Preview":false,"BoardPicture":true,"Rotation":true})");
 
     Launch();
     auto& again = Screens().ShowOverlay<menus::SettingsScreen>();
@@ -413,6 +416,9 @@ TEST_F(DialogsOverMainMenuTest, OptionSwitchesAreOffAtFirstStoredAtOnceAndShownA
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(timer->IsOn()) << "the next run shows the stored choice";
     EXPECT_FALSE(preview->IsOn());
+    engine::Toggle* rotation = toggleAt("Panel/Rotation/Toggle");
+    ASSERT_NE(rotation, nullptr);
+    EXPECT_TRUE(rotation->IsOn());
 }
 
 TEST_F(DialogsOverMainMenuTest, RatePromptIsOfferedOnceARunAndNeverAfterRating) {
