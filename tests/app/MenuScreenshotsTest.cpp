@@ -25,11 +25,10 @@
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/play/LevelPlayScreen.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageClient.h"
+#include "tests/app/GameTestEnvironment.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/FramePixels.h"
-#include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/TestLoop.h"
 
 using namespace tessera;
@@ -43,7 +42,7 @@ struct LanguageCase {
     int Height = 720;
 };
 
-class MenuScreenshotsTest : public testing::TestWithParam<LanguageCase> {
+class MenuScreenshotsTest : public testing::TestWithParam<LanguageCase>, public tests::GameTestEnvironment {
 protected:
     void SetUp() override {
         TESSERA_REQUIRE_LOCAL_STORAGE();
@@ -51,12 +50,10 @@ protected:
             GTEST_SKIP() << "The bucket has no game pictures; fill it with scripts/content and "
                             "build/tools/uploader/uploader upload (README: the game's content in the bucket)";
         }
-        platform::Analytics::SetService(nullptr);
         _roots = engine::Resources::Roots();
     }
     void TearDown() override {
         engine::Resources::SetRoots(_roots);
-        platform::Analytics::SetService(nullptr);
     }
 
     // The first level's picture stands for the game's content.
@@ -71,27 +68,9 @@ protected:
         }
     }
 
-    static app::CommandLine Options(const LanguageCase& language) {
-        app::CommandLine options;
-        options.Headless = true;
-        options.Width = language.Width;
-        options.Height = language.Height;
-        options.FixedStep = 1.0f / 60.0f;
-        return options;
-    }
-
-    // Where the UI camera shows the centre of a widget, in screen pixels from the bottom left.
-    static engine::Vector2 CentreOf(app::GameHost& host, const engine::RectTransform& rect) {
-        const engine::Rect& r = rect.GetRect();
-        const engine::Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
-        return engine::RectTransformUtility::WorldToScreenPoint(
-            &host.Application()->GetUiService().UiCamera()->Camera(),
-            rect.GetTransform().TransformPoint(local));
-    }
-
     static void Tap(app::GameHost& host, const engine::RectTransform& rect) {
         engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
-        touch.Tap(CentreOf(host, rect));
+        touch.Tap(OnScreen(host, rect));
         touch.RunFrames(2);
     }
 
@@ -107,7 +86,6 @@ protected:
         return true;
     }
 
-    tests::ScratchDataDirectory _data;
     std::vector<std::filesystem::path> _roots;
 };
 
@@ -115,8 +93,8 @@ protected:
 
 TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
     const LanguageCase& language = GetParam();
-    _data.Store().SetInt("Language", static_cast<int>(language.Language));
-    app::GameHost host(Options(language));
+    Data.Store().SetInt("Language", static_cast<int>(language.Language));
+    app::GameHost host(HeadlessOptions(language.Width, language.Height));
     host.Boot();
     ASSERT_TRUE(host.Application()->StartUpCompleted());
     tests::RunFrames(host.Loop(), 2);
