@@ -26,10 +26,10 @@
 #include "puzzle/screen/IMainSceneOpener.h"
 #include "puzzle/screen/IRateScreenOpener.h"
 #include "puzzle/screen/PuzzleSceneServices.h"
+#include "puzzle/screen/UiPuzzleItemViewModel.h"
 #include "services/RateService.h"
 #include "services/SoundPlayer.h"
 #include "services/ads/AdService.h"
-#include "puzzle/screen/UiPuzzleItemViewModel.h"
 
 namespace tessera::engine {
 class Button;

@@ -58,7 +58,8 @@ public:
                                     engine::Vector2 fraction = {0.5f, 0.5f}) {
         const engine::Rect& r = rect.GetRect();
         const engine::Vector3 local(r.X + r.Width * fraction.x, r.Y + r.Height * fraction.y, 0.0f);
-        return engine::RectTransformUtility::WorldToScreenPoint(&camera, rect.GetTransform().TransformPoint(local));
+        return engine::RectTransformUtility::WorldToScreenPoint(&camera,
+                                                                rect.GetTransform().TransformPoint(local));
     }
     // The same through the game's interface camera.
     static engine::Vector2 OnScreen(app::GameHost& host, const engine::RectTransform& rect,
@@ -76,13 +77,17 @@ class GameHostFixture : public ::testing::Test, public GameTestEnvironment {};
 // A setting of the build changed for one test; the build's settings are read again afterwards.
 class SettingForTest {
 public:
-    SettingForTest(const std::string& key, std::string value) { engine::Settings::Set(key, std::move(value)); }
+    SettingForTest(const std::string& key, std::string value) {
+        engine::Settings::Set(key, std::move(value));
+    }
     ~SettingForTest() { engine::Settings::Load(); }
     SettingForTest(const SettingForTest&) = delete;
     SettingForTest& operator=(const SettingForTest&) = delete;
 
     // No house ad can load: their document is not in the bucket (nor need the bucket be reachable).
-    static SettingForTest NoHouseAds() { return SettingForTest("HouseAdsKey", "config/no-such-house-ads.json"); }
+    static SettingForTest NoHouseAds() {
+        return SettingForTest("HouseAdsKey", "config/no-such-house-ads.json");
+    }
 };
 
 }  // namespace tessera::tests

@@ -56,9 +56,7 @@ protected:
         }
         _roots = engine::Resources::Roots();
     }
-    void TearDown() override {
-        engine::Resources::SetRoots(_roots);
-    }
+    void TearDown() override { engine::Resources::SetRoots(_roots); }
 
     // The first level's picture stands for the game's content.
     static bool GamePicturesUploaded() {

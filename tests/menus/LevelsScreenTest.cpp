@@ -14,8 +14,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "menus/levels/CategoryButtonImages.h"
 #include "menus/energy/NeedEnergyScreen.h"
+#include "menus/levels/CategoryButtonImages.h"
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/QuitConfirmScreen.h"
 #include "menus/play/LevelPlayScreen.h"
@@ -347,7 +347,8 @@ TEST_F(LevelsScreenTest, TheRatePromptIsOfferedOnShowingFromTheSixthPuzzleOfTheR
     nature.Levels[5]->Complete();
     ShowAgain(screen);
     ASSERT_TRUE(IsUp<menus::RateScreen>());
-    EXPECT_EQ(_scene->ScreenManager()->TopScreens().back(), &_scene->ScreenManager()->GetScreen<menus::RateScreen>())
+    EXPECT_EQ(_scene->ScreenManager()->TopScreens().back(),
+              &_scene->ScreenManager()->GetScreen<menus::RateScreen>())
         << "the prompt lies above the levels screen";
     EXPECT_TRUE(_scene->ScreenManager()->HandleBack());
     EXPECT_FALSE(IsUp<menus::RateScreen>()) << "back closes the prompt first";

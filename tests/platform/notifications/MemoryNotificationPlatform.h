@@ -16,7 +16,9 @@ public:
         ++Cancels;
         Scheduled.clear();
     }
-    void RegisterChannel(const platform::NotificationChannel& channel) override { Channels.push_back(channel); }
+    void RegisterChannel(const platform::NotificationChannel& channel) override {
+        Channels.push_back(channel);
+    }
     void ScheduleNotification(const platform::ScheduledNotification& notification,
                               const std::string& channelId) override {
         if (FailSchedules) {

@@ -10,11 +10,11 @@
 
 #include "content/LevelImageService.h"
 #include "engine/scene/Layers.h"
-#include "levels/LevelService.h"
-#include "levels/LevelStateService.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/LevelService.h"
+#include "levels/LevelStateService.h"
 #include "puzzle/screen/IRateScreenOpener.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
 #include "services/RateService.h"
