@@ -12,7 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/gallery/MainGalleryScreen.h"
 #include "menus/play/LevelPlayScreen.h"
+#include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
 
@@ -23,7 +25,8 @@ void LevelsScreen::DeclareFields(engine::FieldList<LevelsScreen>& fields) {
         .Add("_gridLayout", &LevelsScreen::_gridLayout)
         .Add("_levelViewport", &LevelsScreen::_levelViewport)
         .Add("_levelScreenSize", &LevelsScreen::_levelScreenSize)
-        .Add("_levelScreenSpacing", &LevelsScreen::_levelScreenSpacing);
+        .Add("_levelScreenSpacing", &LevelsScreen::_levelScreenSpacing)
+        .Add("_galleryButton", &LevelsScreen::_galleryButton);
 }
 
 void LevelsScreen::Created() {
@@ -85,11 +88,17 @@ void LevelsScreen::Activated() {
     if (_backButton != nullptr) {
         _backSubscription = _backButton->EventClick.Add([this] { GoBack(); });
     }
+    if (_galleryButton != nullptr) {
+        _gallerySubscription = _galleryButton->EventClick.Add([this] { ToGallery(); });
+    }
 }
 
 void LevelsScreen::Deactivated() {
     if (_backButton != nullptr) {
         _backButton->EventClick.Remove(_backSubscription);
+    }
+    if (_galleryButton != nullptr) {
+        _galleryButton->EventClick.Remove(_gallerySubscription);
     }
     core::ScreenViewModel::Deactivated();
 }
@@ -97,6 +106,13 @@ void LevelsScreen::Deactivated() {
 void LevelsScreen::GoBack() {
     if (ScreenManager != nullptr) {
         ScreenManager->GoBack();
+    }
+}
+
+void LevelsScreen::ToGallery() {
+    platform::Analytics::LogEvent("ShowGallery");
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowAtTop<MainGalleryScreen>();
     }
 }
 

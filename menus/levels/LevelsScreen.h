@@ -41,6 +41,8 @@ public:
     void CategoryViewModelOnEventOnClick(CategoryViewModel* category);
     engine::Task<> LevelOnEventClick(LevelViewModel* tile);
     void GoBack();
+    // Logs "ShowGallery" and opens the gallery row.
+    void ToGallery();
     // Back returns to the main menu.
     bool OnBackPressed() override;
 
@@ -74,6 +76,8 @@ private:
     bool _notFirstShowing = false;
     std::unordered_map<LevelViewModel*, engine::Subscription> _tileClicks;
     engine::Subscription _backSubscription = 0;
+    engine::Button* _galleryButton = nullptr;
+    engine::Subscription _gallerySubscription = 0;
 };
 
 }  // namespace tessera::menus

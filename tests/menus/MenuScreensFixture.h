@@ -40,6 +40,7 @@
 #include "menus/main/MainScene.h"
 #include "menus/play/IPuzzleLauncher.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
+#include "services/ServiceComponents.h"
 #include "tests/content/TestPictures.h"
 #include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/TestLoop.h"
@@ -97,6 +98,7 @@ public:
         engine::RegisterComponents(_types);
         core::RegisterComponents(_types);
         menus::RegisterComponents(_types);
+        services::RegisterComponents(_types);  // the gallery's voice
         _scene.Attach(Loop, &_cache);
         _kernel = core::AppKernel::Create();
         MakeCanvas();
