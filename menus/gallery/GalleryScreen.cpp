@@ -53,13 +53,7 @@ void GalleryScreen::Created() {
 
 void GalleryScreen::Activated() {
     core::ScreenViewModel::Activated();
-    const bool mouse = engine::Input::HasCurrent() && engine::Input::Current().MousePresent();
-    if (_zoomHint != nullptr) {
-        _zoomHint->SetActive(!mouse);
-    }
-    if (_wheelHint != nullptr) {
-        _wheelHint->SetActive(mouse);
-    }
+    ShowZoomHint(engine::Input::HasCurrent() && engine::Input::Current().MousePresent());
     const auto connect = [this](engine::Button* button, void (GalleryScreen::*action)()) {
         if (button != nullptr) {
             _buttons.Connect(button->EventClick, [this, action] { (this->*action)(); });
@@ -69,6 +63,15 @@ void GalleryScreen::Activated() {
     connect(_prevButton, &GalleryScreen::Prev);
     connect(_backButton, &GalleryScreen::GoBack);
     connect(_imageButton, &GalleryScreen::GirlClick);
+}
+
+void GalleryScreen::ShowZoomHint(bool mouse) {
+    if (_zoomHint != nullptr && _zoomHint->ActiveSelf() == mouse) {
+        _zoomHint->SetActive(!mouse);
+    }
+    if (_wheelHint != nullptr && _wheelHint->ActiveSelf() != mouse) {
+        _wheelHint->SetActive(mouse);
+    }
 }
 
 void GalleryScreen::Deactivated() {
@@ -172,6 +175,7 @@ void GalleryScreen::LateUpdate() {
         return;
     }
     const engine::Input& input = engine::Input::Current();
+    ShowZoomHint(input.MousePresent());  // a mouse may turn up while the picture is shown
     if (input.Captured()) {
         _moveStart = false;
         _pinchArmed = false;

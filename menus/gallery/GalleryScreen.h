@@ -94,6 +94,7 @@ private:
     void SetScale(float scale);
     void ClampPosition();
     void ResetZoom();
+    void ShowZoomHint(bool mouse);
     engine::RectTransform* Frame() const;
     engine::Vector2 FramePoint(engine::Vector2 screenPoint) const;
     bool IsOverFrame(engine::Vector2 screenPoint) const;

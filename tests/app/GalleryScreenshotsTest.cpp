@@ -107,8 +107,10 @@ TEST_P(GalleryScreenshotsTest, RowDetailZoomAndCredits) {
 
     // Three pictures of the first category and one of the second finished already.
     auto& levelService = *core::AppKernel::Kernel()->Container().Resolve<levels::LevelService>();
-    std::vector<levels::CategoryModel*> categories(levelService.CategoryModels().begin(),
-                                                   levelService.CategoryModels().end());
+    std::vector<levels::CategoryModel*> categories;
+    for (levels::CategoryModel* category : levelService.CategoryModels()) {
+        categories.push_back(category);
+    }
     for (int i = 0; i < 3; ++i) {
         categories[0]->OnLevelComplete(*categories[0]->Levels[static_cast<std::size_t>(i)]);
     }

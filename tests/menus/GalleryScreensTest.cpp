@@ -133,6 +133,7 @@ TEST_F(GalleryScreensTest, TheRowListsEveryLevelInCategoryThenLevelOrderSixNewTi
     EXPECT_EQ(ids[7], "Nature_8");
     EXPECT_EQ(ids[8], "Art_1");
     EXPECT_EQ(ids.back(), "Art_3");
+    EXPECT_TRUE(row.GetTransform().Find("Hint")->Object().ActiveSelf()) << "nothing finished yet: the hint says why";
 }
 
 TEST_F(GalleryScreensTest, OnlyPassedLevelsShowTheirPictureAndCanBeClickedTheOthersAreLockedAndBlurred) {
