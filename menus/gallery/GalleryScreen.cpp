@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <string>
 
+#include "core/localization/LocalizeFormatText.h"
 #include "core/scenes/ScreenManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
@@ -33,6 +35,7 @@ void GalleryScreen::DeclareFields(engine::FieldList<GalleryScreen>& fields) {
         .Add("_prevButton", &GalleryScreen::_prevButton)
         .Add("_backButton", &GalleryScreen::_backButton)
         .Add("_currentLevel", &GalleryScreen::_currentLevel)
+        .Add("_title", &GalleryScreen::_title)
         .Add("_image", &GalleryScreen::_image)
         .Add("_imageButton", &GalleryScreen::_imageButton)
         .Add("_girlSound", &GalleryScreen::_girlSound)
@@ -97,8 +100,27 @@ void GalleryScreen::ShowLevel(levels::LevelModel& level) {
     const std::vector<levels::LevelModel*> passed = PassedLevels();
     const auto it = std::find(passed.begin(), passed.end(), &level);
     _currentLevelIndex = it != passed.end() ? static_cast<int>(it - passed.begin()) : 0;
+    ShowTitle(level, static_cast<int>(passed.size()));
     ResetZoom();
     UpdateButton();
+}
+
+void GalleryScreen::ShowTitle(const levels::LevelModel& level, int count) {
+    if (_title != nullptr) {
+        _title->SetArguments({CategoryName(level.Def().Category), std::to_string(_currentLevelIndex + 1),
+                              std::to_string(std::max(count, 1))});
+    }
+}
+
+std::string GalleryScreen::CategoryName(const std::string& category) const {
+    if (!_localizationService) {
+        return category;
+    }
+    try {
+        return _localizationService->GetLocalization("Category" + category);
+    } catch (const engine::KeyNotFoundError&) {
+        return category;  // a category without its translations yet: its own name will do
+    }
 }
 
 std::vector<levels::LevelModel*> GalleryScreen::PassedLevels() const {

@@ -5,10 +5,12 @@
 // within the same bounds, and the right or middle button pans. A tap on the picture logs
 // "GirlTap" and asks for one more voice line. Next and previous step through the finished
 // pictures of the shown level's category; back returns to the gallery row.
+#include <string>
 #include <vector>
 
 #include "core/di/Inject.h"
 #include "core/di/InjectMembers.h"
+#include "core/localization/LocalizationService.h"
 #include "core/localization/UiService.h"
 #include "core/scenes/ScreenViewModel.h"
 #include "engine/input/PointerEvents.h"
@@ -28,6 +30,10 @@ class SceneObject;
 struct Touch;
 }  // namespace tessera::engine
 
+namespace tessera::core {
+class LocalizeFormatText;
+}
+
 namespace tessera::services {
 class GirlSound;
 }
@@ -35,7 +41,7 @@ class GirlSound;
 namespace tessera::menus {
 
 class GalleryScreen : public core::ScreenViewModel, public engine::IDragHandler {
-    TESSERA_INJECT_MEMBERS(GalleryScreen, void, _levelService, _uiService)
+    TESSERA_INJECT_MEMBERS(GalleryScreen, void, _levelService, _uiService, _localizationService)
 
 public:
     static constexpr float MinScale = 1.0f;
@@ -94,6 +100,9 @@ private:
     void SetScale(float scale);
     void ClampPosition();
     void ResetZoom();
+    // "Nature 2/3": the category and the picture's place among its finished ones.
+    void ShowTitle(const levels::LevelModel& level, int count);
+    std::string CategoryName(const std::string& category) const;
     void ShowZoomHint(bool mouse);
     engine::RectTransform* Frame() const;
     engine::Vector2 FramePoint(engine::Vector2 screenPoint) const;
@@ -101,10 +110,12 @@ private:
 
     core::Inject<levels::LevelService> _levelService;
     core::Inject<core::UiService> _uiService;
+    core::Inject<core::LocalizationService> _localizationService;
     engine::Button* _nextButton = nullptr;
     engine::Button* _prevButton = nullptr;
     engine::Button* _backButton = nullptr;
     GalleryLevelViewModel* _currentLevel = nullptr;
+    core::LocalizeFormatText* _title = nullptr;
     engine::RectTransform* _image = nullptr;
     engine::Button* _imageButton = nullptr;
     services::GirlSound* _girlSound = nullptr;

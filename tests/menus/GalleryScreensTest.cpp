@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/localization/LocalizeFormatText.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
@@ -192,6 +193,8 @@ TEST_F(GalleryScreensTest, NextAndPreviousStepThroughThePassedPicturesOfTheCateg
     GalleryScreen& detail = OpenDetail(row, "Nature_2");
     const auto shown = [&](engine::Button* button) { return button->Object().ActiveSelf(); };
     EXPECT_EQ(detail.CurrentLevelIndex(), 1);
+    const auto* title = detail.GetTransform().Find("Header/Title")->Object().GetComponent<core::LocalizeFormatText>();
+    EXPECT_EQ(title->Arguments(), (std::vector<std::string>{"Nature", "2", "3"})) << "the second of three finished";
     EXPECT_TRUE(shown(detail.PrevButton()));
     EXPECT_TRUE(shown(detail.NextButton()));
 

@@ -94,6 +94,11 @@ TEST_F(MenuTextsFitTest, NoMenuTextOverflowsItsBoxInAnyLanguage) {
                 screen.GetTransform().Find("Header/Progress")->Object().GetComponent<core::LocalizeFormatText>()->SetArguments(
                     {"128", "128"});
             }
+            if (std::string(path).ends_with("/GalleryScreen")) {
+                // The detail view's title with the longest category name.
+                screen.GetTransform().Find("Header/Title")->Object().GetComponent<core::LocalizeFormatText>()->SetArguments(
+                    {localization.GetLocalization("CategoryLandscapes"), "32", "32"});
+            }
             CollectOverflows(screen.GetTransform(), tag, overflows);
             screen.SetActive(false);
         }
