@@ -26,6 +26,7 @@
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/s3/ObjectStorageClient.h"
+#include "tests/platform/analytics/RecordingAnalytics.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/ScratchDataDirectory.h"
@@ -151,15 +152,25 @@ TEST_P(GalleryScreenshotsTest, RowDetailZoomAndCredits) {
     Shoot(host, "gallery-detail-" + tag);
 
     {
+        // The wheel zooms about the pointer; a drag then moves the picture and is no tap on it.
+        tests::RecordingAnalytics analytics;
         engine::TestInput mouse(host.GameInput(), engine::TestInput::Route::Direct);
         const engine::Vector2 centre = CentreOf(host, detail->CurrentLevel()->GetTransform());
         mouse.Hover(centre + engine::Vector2(120.0f, 60.0f));
+        mouse.RunFrame();
         mouse.Wheel(3.0f);
+        mouse.RunFrame();
+        EXPECT_GT(detail->Scale().x, 1.4f);
+        EXPECT_LE(detail->Scale().x, menus::GalleryScreen::MaxScale);
+        const engine::Vector2 before = detail->Offset();
         mouse.Drag(centre, centre + engine::Vector2(-80.0f, -40.0f), 4, engine::TestInput::Mouse);
+        EXPECT_NE(detail->Offset(), before) << "the drag moved the picture";
+        EXPECT_TRUE(analytics.Events().empty()) << "a drag is no tap";
+        Shoot(host, "gallery-zoom-" + tag);
+        mouse.Tap(centre, engine::TestInput::Mouse);
+        ASSERT_EQ(analytics.Events().size(), 1u);
+        EXPECT_EQ(analytics.Events()[0].Name, "GirlTap");
     }
-    EXPECT_GT(detail->Scale().x, 1.4f);
-    EXPECT_LE(detail->Scale().x, menus::GalleryScreen::MaxScale);
-    Shoot(host, "gallery-zoom-" + tag);
 
     engine::TestInput keys(host.GameInput(), engine::TestInput::Route::Direct);
     keys.PressBack();
