@@ -90,6 +90,8 @@ GameHost::GameHost(const CommandLine& options)
       _events(_loop, _input) {
     // The storage client made at start-up needs libcurl: loaded while the loading screen draws.
     platform::S3Client::LoadTransportInBackground();
+    // And the mixer library, which the main menu's click sound needs.
+    engine::AudioDevice::LoadLibraryInBackground();
     RegisterGameComponents(_componentTypes);
     _loop.Pacer().SetPresentWaitsForDisplay(_device.Context().VSync());
     _scene.Attach(_loop, &_resources);

@@ -173,3 +173,27 @@ TEST(InputWindowRestTest, AClickAfterALongRestIsHandledInTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rest without a timeout ends when another thread wakes the window (a sound thread whose track
+// ended), and the wake is no input: the frame it starts sees no touch.
+TEST(InputWindowRestTest, AWakeFromAnotherThreadEndsARestWithoutInput) {
+    Window window{InputWindowTest::Options()};
+    MainLoop loop;
+    Input input{loop, &window};
+    window.PollEvents(loop.Notices());
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Window::WakeFromAnyThread();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    window.WaitForEvent(FramePacer::Never);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    waker.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(90)) << "it rested until the wake";
+    loop.RunFrame();
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+}  // namespace
