@@ -94,6 +94,8 @@ GameHost::GameHost(const CommandLine& options)
     engine::AudioDevice::LoadLibraryInBackground();
     RegisterGameComponents(_componentTypes);
     _loop.Pacer().SetPresentWaitsForDisplay(_device.Context().VSync());
+    // The shaders the last run compiled come from the data directory's cache.
+    _device.EnableProgramCache();
     _scene.Attach(_loop, &_resources);
     // Input polls the window itself, first thing in the frame.
     engine::AddCanvasRaycasters(_events);
