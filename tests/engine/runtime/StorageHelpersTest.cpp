@@ -66,6 +66,29 @@ TEST(SettingsTest, FileOverridesBuildDefaultsAndEnvironmentOverridesBoth) {
     EXPECT_EQ(Settings::ApplicationIdentifier(), "org.tessera.jigsaw") << "the build's default";
 }
 
+TEST(SettingsTest, TheFilesAnInstalledBuildNamesAreReadInOrderAndMissingOnesSkipped) {
+    ScratchFiles scratch;
+    scratch.Write("root/Settings/Build.json",
+                  R"({"StorageBucket": "build", "StorageEndpoint": "build", "ApplicationIdentifier": "build",
+                      "SettingsFiles": [")" +
+                      (scratch.Path() / "etc/settings.json").string() +
+                      R"(", "$XDG_CONFIG_HOME/tessera/settings.json", "$XDG_CONFIG_HOME/missing.json"]})");
+    scratch.Write("etc/settings.json", R"({"StorageEndpoint": "system", "StorageBucket": "system"})");
+    scratch.Write("config/tessera/settings.json", R"({"StorageBucket": "user"})");
+    const auto saved = Resources::Roots();
+    Resources::SetRoot(scratch.Path() / "root");
+    setenv("XDG_CONFIG_HOME", (scratch.Path() / "config").c_str(), 1);
+    LogCapture log;
+    Settings::Load();
+    EXPECT_EQ(Settings::Get("ApplicationIdentifier"), "build");
+    EXPECT_EQ(Settings::Get("StorageEndpoint"), "system");
+    EXPECT_EQ(Settings::Get("StorageBucket"), "user");
+    EXPECT_EQ(log.ErrorCount(), 0) << "a missing file is not an error";
+    unsetenv("XDG_CONFIG_HOME");
+    Resources::SetRoots(saved);
+    Settings::Load();
+}
+
 TEST(SettingsTest, MalformedFileIsLoggedAndIgnored) {
     ScratchFiles scratch;
     scratch.Write("broken.json", "{\"StorageBucket\": ");
