@@ -24,6 +24,7 @@ T ParseNumber(const std::string& option, const std::string& text) {
 std::string CommandLine::Usage() {
     return "Usage: tessera [options]\n"
            "  --help               show this text\n"
+           "  --version            print the game's version\n"
            "  --data-dir DIR       keep saves, caches and the log in DIR\n"
            "  --settings FILE      read build settings (storage, links) from FILE\n"
            "  --headless           no window: offscreen GL and no audio device\n"
@@ -52,6 +53,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         };
         if (arg == "--help" || arg == "-h") {
             result.Help = true;
+        } else if (arg == "--version") {
+            result.Version = true;
         } else if (arg == "--headless") {
             result.Headless = true;
         } else if (arg == "--debug-overlay") {

@@ -10,6 +10,7 @@ namespace tessera::app {
 
 struct CommandLine {
     bool Help = false;
+    bool Version = false;
     bool Headless = false;
     bool DebugOverlay = false;
     std::optional<std::filesystem::path> DataDir;

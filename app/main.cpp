@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         std::fputs(app::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (options.Version) {
+        std::printf("Tessera %s\n", TESSERA_VERSION);
+        return 0;
+    }
     try {
         return Run(options);
     } catch (const std::exception& error) {

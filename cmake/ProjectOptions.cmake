@@ -21,6 +21,21 @@ target_compile_definitions(tessera_options INTERFACE
 if(TESSERA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # clang before 15 cannot emit the function-type check's prologue for coroutines ("Cannot represent
+  # a difference across sections"); that one check of the undefined group is left out there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
+    add_compile_options(-fno-sanitize=function)
+  endif()
+endif()
+
+# The fuzzers (scripts/fuzz): every project file gets libFuzzer's coverage counters, and the
+# sanitizers (TESSERA_SANITIZE) catch what a fuzzed input breaks.
+if(TESSERA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TESSERA_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(tessera_fuzzers)
 endif()
 
 # Project libraries link this to get the options and the include root.

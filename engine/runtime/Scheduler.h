@@ -84,6 +84,7 @@ struct NextFixedStep {
 
 // co_await WaitSeconds(s): resume in the first per-frame pass at least s seconds of game time later.
 struct WaitSeconds {
+    explicit WaitSeconds(double waitSeconds) : seconds(waitSeconds) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) const {

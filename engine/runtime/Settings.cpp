@@ -41,6 +41,51 @@ void MergeJson(std::map<std::string, std::string>& values, const std::string& te
         Log::Error("Settings file " + origin + " is malformed; ignored: " + error.what());
     }
 }
+
+// "$XDG_CONFIG_HOME/..." names the user's configuration folder (~/.config when it is unset).
+std::optional<std::filesystem::path> ExpandSettingsPath(const std::string& entry) {
+    static const std::string configHome = "$XDG_CONFIG_HOME/";
+    if (entry.rfind(configHome, 0) != 0) {
+        return std::filesystem::path(entry);
+    }
+    const std::string rest = entry.substr(configHome.size());
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+        return std::filesystem::path(xdg) / rest;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return std::filesystem::path(home) / ".config" / rest;
+    }
+    return std::nullopt;
+}
+
+// An installed game's Build.json names the files that hold its real settings ("SettingsFiles": a
+// JSON array, the system's file first, then the user's); each one present is read in that order.
+// Files that are not there are skipped: a player without a file of their own is the usual case.
+void MergeSettingsFiles(std::map<std::string, std::string>& values) {
+    const auto listed = values.find("SettingsFiles");
+    if (listed == values.end()) {
+        return;
+    }
+    const auto list = nlohmann::json::parse(listed->second, nullptr, false);
+    if (!list.is_array()) {
+        Log::Error("The setting SettingsFiles is not a JSON array of paths; ignored");
+        return;
+    }
+    for (const auto& entry : list) {
+        if (!entry.is_string()) {
+            continue;
+        }
+        const auto path = ExpandSettingsPath(entry.get<std::string>());
+        if (!path || !std::filesystem::exists(*path)) {
+            continue;
+        }
+        if (auto text = ReadFile(*path)) {
+            MergeJson(values, *text, path->string());
+        } else {
+            Log::Error("Settings file " + path->string() + " can't be read; ignored");
+        }
+    }
+}
 }  // namespace
 
 std::map<std::string, std::string>& Settings::Values() {
@@ -69,6 +114,7 @@ void Settings::Load(const std::optional<std::filesystem::path>& settingsFile) {
     if (auto defaults = Resources::TryLoadText("Settings/Build")) {
         MergeJson(values, *defaults, "Settings/Build");
     }
+    MergeSettingsFiles(values);
     std::optional<std::filesystem::path> file = settingsFile;
     if (!file) {
         if (const char* env = std::getenv("TESSERA_SETTINGS"); env != nullptr && *env != '\0') {

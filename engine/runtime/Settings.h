@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the build: storage endpoint, bucket, credentials, links, the application's package
-// identifier. Read from resources/Settings/Build.json, then a settings file (TESSERA_SETTINGS or
+// identifier. Read from resources/Settings/Build.json, then the files its "SettingsFiles" names
+// (an installed game's system and user files), then a settings file (TESSERA_SETTINGS or
 // --settings), then environment variables TESSERA_<KEY> (key upper-cased), later ones winning.
 // Values are never logged. Safe to read from worker threads.
 #include <filesystem>

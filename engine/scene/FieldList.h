@@ -139,10 +139,4 @@ requires HasFieldList<T> std::unique_ptr<T> LoadConfig(std::string_view path) {
     return record;
 }
 
-template <class R>
-requires(HasFieldList<R> && !HasStaticLoader<R> && std::default_initializable<R>)
-    std::unique_ptr<R> DefaultResourceLoader<R>::Load(std::string_view path) {
-    return LoadConfig<R>(path);
-}
-
 }  // namespace tessera::engine

@@ -26,13 +26,17 @@ concept HasFieldList = requires(FieldList<T>& fields) {
     T::DeclareFields(fields);
 };
 
-// Records with a field list load as configuration assets unless they bring their own loader. Load
-// is defined in FieldList.h; a file that loads such a record without it does not link.
+// A configuration asset: the JSON document at `path` read into a fresh record. Defined in
+// FieldList.h; a file that loads such a record without it does not link.
+template <class T>
+requires HasFieldList<T> std::unique_ptr<T> LoadConfig(std::string_view path);
+
+// Records with a field list load as configuration assets unless they bring their own loader.
 template <class R>
 requires(HasFieldList<R> && !HasStaticLoader<R> &&
          std::default_initializable<R>) struct DefaultResourceLoader<R> {
     static constexpr bool Available = true;
-    static std::unique_ptr<R> Load(std::string_view path);
+    static std::unique_ptr<R> Load(std::string_view path) { return LoadConfig<R>(path); }
 };
 
 }  // namespace tessera::engine

@@ -238,7 +238,11 @@ void Canvas::CollectDrawItems(std::vector<DrawItem>& items) {
     if (!IsActiveAndEnabled()) {
         return;
     }
-    int order = SortingOrder * (1 << 20);
+    // Each canvas's items take one band of the draw order, so that every item of a canvas in front
+    // sorts after every item of one behind: a band of 2^16 items for each sorting order of the
+    // 16-bit range canvases use, which keeps the whole range inside an int.
+    constexpr int OrderBand = 1 << 16;
+    int order = std::clamp(SortingOrder, -32768, 32767) * OrderBand;
     const RenderSystem* renderSystem = RenderSystem::Current();
     for (const Entry& entry : Graphics()) {
         const RectInt* clip = entry.Clipped ? &entry.Clip : nullptr;

@@ -102,7 +102,8 @@ void LevelsScreen::Activated() {
     };
     for (const auto& [button, handler] : handlers) {
         if (button != nullptr) {
-            _buttonClicks.Connect(button->EventClick, [this, handler] { (this->*handler)(); });
+            // Copied by name: clang 14 cannot capture a structured binding.
+            _buttonClicks.Connect(button->EventClick, [this, handler = handler] { (this->*handler)(); });
         }
     }
     // Without a page to go to, the other games' button is not offered.

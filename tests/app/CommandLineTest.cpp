@@ -23,6 +23,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line.Difficulty, "Hard");
     EXPECT_EQ(*line.Grid, std::make_pair(100, 7));
     EXPECT_EQ(CommandLine::Parse({}).Difficulty, "Easy");
+    EXPECT_TRUE(CommandLine::Parse({"--version"}).Version);
+    EXPECT_FALSE(CommandLine::Parse({}).Version);
 }
 
 TEST(CommandLineTest, RefusesBadInputWithAMessage) {

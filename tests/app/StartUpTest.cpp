@@ -337,6 +337,13 @@ std::int64_t ResidentBytes() {
 // A headless run must not keep every frame it drew: 600 more frames of the menu leave memory where
 // the first hundred left it (keeping each frame's commands added about 100 MB over as many).
 TEST_F(StartUpTest, HeadlessMemoryDoesNotGrowWithTheFrameCount) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory grows regardless";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory grows regardless";
+#endif
+#endif
     app::GameHost host(MenuSized());
     host.Boot();
     for (int i = 0; i < 100; ++i) {

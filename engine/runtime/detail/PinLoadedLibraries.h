@@ -3,7 +3,15 @@
 // unloaded when SDL shuts video down, which leaves the checker with stacks it can't name. Pinning
 // every library loaded so far keeps them named. Called once the window has loaded the GL library
 // and again once a context has loaded the driver behind it.
+// g++ says so by __SANITIZE_ADDRESS__, clang 14 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TESSERA_PIN_LOADED_LIBRARIES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSERA_PIN_LOADED_LIBRARIES 1
+#endif
+#endif
+#if defined(TESSERA_PIN_LOADED_LIBRARIES)
 #include <dlfcn.h>
 #include <link.h>
 #endif
@@ -11,7 +19,7 @@
 namespace tessera::engine::detail {
 
 inline void PinLoadedLibraries() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TESSERA_PIN_LOADED_LIBRARIES)
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {

@@ -66,6 +66,30 @@ TEST(SettingsTest, FileOverridesBuildDefaultsAndEnvironmentOverridesBoth) {
     EXPECT_EQ(Settings::ApplicationIdentifier(), "org.tessera.jigsaw") << "the build's default";
 }
 
+TEST(SettingsTest, TheFilesAnInstalledBuildNamesAreReadInOrderAndMissingOnesSkipped) {
+    // Keys of the test's own, so that a developer's TESSERA_<KEY> variables cannot win over the files.
+    ScratchFiles scratch;
+    scratch.Write("root/Settings/Build.json",
+                  R"({"FromBuild": "build", "FromSystem": "build", "FromUser": "build",
+                      "SettingsFiles": [")" +
+                      (scratch.Path() / "etc/settings.json").string() +
+                      R"(", "$XDG_CONFIG_HOME/tessera/settings.json", "$XDG_CONFIG_HOME/missing.json"]})");
+    scratch.Write("etc/settings.json", R"({"FromSystem": "system", "FromUser": "system"})");
+    scratch.Write("config/tessera/settings.json", R"({"FromUser": "user"})");
+    const auto saved = Resources::Roots();
+    Resources::SetRoot(scratch.Path() / "root");
+    setenv("XDG_CONFIG_HOME", (scratch.Path() / "config").c_str(), 1);
+    LogCapture log;
+    Settings::Load();
+    EXPECT_EQ(Settings::Get("FromBuild"), "build");
+    EXPECT_EQ(Settings::Get("FromSystem"), "system");
+    EXPECT_EQ(Settings::Get("FromUser"), "user");
+    EXPECT_EQ(log.ErrorCount(), 0) << "a missing file is not an error";
+    unsetenv("XDG_CONFIG_HOME");
+    Resources::SetRoots(saved);
+    Settings::Load();
+}
+
 TEST(SettingsTest, MalformedFileIsLoggedAndIgnored) {
     ScratchFiles scratch;
     scratch.Write("broken.json", "{\"StorageBucket\": ");

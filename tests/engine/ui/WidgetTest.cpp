@@ -64,6 +64,30 @@ Placement Centered(Vector2 position, Vector2 size) {
 
 }  // namespace
 
+// Every item of a canvas in front draws after every item of the one behind, at any sorting order
+// (an overlay at 30000 once overflowed the draw order).
+TEST(CanvasOrderTest, ACanvasInFrontDrawsAfterTheOneBehindAtAnySortingOrder) {
+    ResourceCache cache;
+    for (const auto& [behind, front] : {std::pair{0, 1}, {2000, 2100}, {-5, 30000}, {29999, 32767}}) {
+        UiTree back;
+        UiTree top;
+        back.Canvas->SortingOrder = behind;
+        top.Canvas->SortingOrder = front;
+        for (UiTree* tree : {&back, &top}) {
+            for (const char* name : {"First", "Second"}) {
+                tree->Add(name, tree->Root()).Object().AddComponent<Image>();
+            }
+        }
+        std::vector<DrawItem> items;
+        back.Canvas->CollectDrawItems(items);
+        top.Canvas->CollectDrawItems(items);
+        ASSERT_EQ(items.size(), 4u) << behind << " under " << front;
+        EXPECT_LT(items[0].SortingOrder, items[1].SortingOrder);
+        EXPECT_LT(items[1].SortingOrder, items[2].SortingOrder) << behind << " under " << front;
+        EXPECT_LT(items[2].SortingOrder, items[3].SortingOrder);
+    }
+}
+
 TEST_F(WidgetTest, ButtonClicksOnlyForAPressReleasedOverIt) {
     RectTransform& rect = AddImage("Button", _tree.Root(), Centered({0, 0}, {200, 100}));
     auto& button = rect.Object().AddComponent<Button>();
