@@ -96,6 +96,12 @@ protected:
     ~BoardSceneFixture() override {
         events.RemoveRaycaster(*boardRaycaster);
         board->CleanUp();
+        // A download or a cache write may still run on a worker: it uses the storage, the picture
+        // service and the data directory, which go before the loop and its workers do.
+        if (client != nullptr) {
+            client->Hold = false;
+        }
+        loop.Workers().WaitIdle();
     }
 
     // A level of this grid at Easy whose picture is in the storage.

@@ -66,6 +66,17 @@ protected:
         fingers.RunFrame();
     }
 
+    // A drop point for the piece: `wanted`, unless that lies within two cells of the piece's own
+    // cell; then two cells across from its cell towards the board's middle. A drop there never
+    // snaps (a placed piece can't be dragged again), whichever piece the scatter left on top.
+    Vector2 AwayFromItsCell(const PuzzleItemViewModel& piece, Vector2 wanted) const {
+        const Vector2 cell(CellOf(piece));
+        const float twoCells = 2.0f * board->PositionController().ItemSize().x;
+        if (glm::distance(cell, wanted) >= twoCells) {
+            return wanted;
+        }
+        return {cell.x > 0.0f ? cell.x - twoCells : cell.x + twoCells, wanted.y};
+    }
 };
 
 TEST_F(PuzzleSceneTest, NewPuzzleLaysItsPiecesInTheirCellsThenScattersThemIntoThePanel) {
@@ -389,11 +400,7 @@ TEST_F(PuzzleSceneTest, ADropThatChangesTheBoardIsSavedWithinASecond) {
     }
     ASSERT_NE(piece, nullptr);
     // Dropped well away from its own cell, so that it lies loose whichever piece it is.
-    Vector2 target{0.5f, 0.5f};
-    const Vector2 cell(CellOf(*piece));
-    if (glm::distance(cell, target) < 2.0f * board->PositionController().ItemSize().x) {
-        target = -cell - Vector2(0.5f);
-    }
+    const Vector2 target = AwayFromItsCell(*piece, {0.5f, 0.5f});
     DragTo(*piece, target);
     RunSeconds(1.05);
     const core::PuzzleState* record = saves->Find(shown, Difficult::Easy);
@@ -421,20 +428,12 @@ TEST_F(PuzzleSceneTest, ADropLeftAtRestStillGetsTheFrameItsSaveIsDueIn) {
         }
     }
     ASSERT_NE(piece, nullptr);
-    // Both drops land well away from the piece's own cell, so that it never snaps (a placed piece
-    // can't be dragged again) whichever piece the scatter left on top.
-    const Vector2 cell(CellOf(*piece));
-    const auto awayFromItsCell = [&](Vector2 target) {
-        if (glm::distance(cell, target) < 2.0f * board->PositionController().ItemSize().x) {
-            return -cell - Vector2(0.5f);
-        }
-        return target;
-    };
-    DragTo(*piece, awayFromItsCell({0.5f, 0.5f}));
+    // Both drops land well away from the piece's own cell: it stays loose and can be dragged again.
+    DragTo(*piece, AwayFromItsCell(*piece, {0.5f, 0.5f}));
     ::tessera::tests::RunUntil(loop, [&] { return saves->Find(shown, Difficult::Easy) != nullptr; });
     ASSERT_NE(saves->Find(shown, Difficult::Easy), nullptr);
     // A second drop within the second: its save waits until a second after the first.
-    DragTo(*piece, awayFromItsCell({0.3f, 0.4f}));
+    DragTo(*piece, AwayFromItsCell(*piece, {0.3f, 0.4f}));
     // Frames until nothing moves: worker jobs (the picture's) are let finish between them, so that
     // only the board's own rules are left to ask.
     for (int frame = 0; frame < 30 && loop.Pacer().SecondsUntilNeeded() <= engine::FramePacer::Now; ++frame) {

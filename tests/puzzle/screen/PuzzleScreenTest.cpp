@@ -380,15 +380,19 @@ TEST_F(PuzzleScreenNextLevelTest, TheNextLevelStartsOnceAtTheSameDifficultyHowev
     ::tessera::tests::RunUntil(loop, [&] { return board->PuzzleSprite() != nullptr; },
                                {.MaxFrames = 100000, .WaitForWorkers = true});
 
-    // As once the finished puzzle's camera move ends.
+    // As once the finished puzzle's camera move ends. The storage keeps the next picture back
+    // until the second clicks are done: a worker that answers at once would start the level
+    // inside the first click.
     screen->SetNextButton(true);
     ASSERT_TRUE(screen->NextLevelButton().Object().ActiveSelf()) << "the category has a next level";
+    client->Hold = true;
     screen->NextLevelButton().Click();
     EXPECT_TRUE(screen->NextLevelPending());
     EXPECT_TRUE(screen->LoadingObject().ActiveSelf());
     screen->NextLevelButton().Click();
     engine::Task<> again = screen->NextLevel();
     EXPECT_TRUE(again.IsCompleted()) << "a second start returns at once";
+    client->Hold = false;
     ::tessera::tests::RunUntil(loop, [&] { return !screen->NextLevelPending(); },
                                {.MaxFrames = 100000, .WaitForWorkers = true});
     RunSeconds(0.5);
@@ -408,7 +412,9 @@ TEST_F(PuzzleScreenNextLevelTest, BackCancelsANextLevelStillLoadingItsPicture) {
     RunSeconds(board->ScatterDuration() + 0.1);  // back waits for the opening animation
     PuzzleModel* shown = board->GetPuzzleModel();
 
+    // The storage keeps the next picture back, so that it is still loading when back is pressed.
     screen->SetNextButton(true);
+    client->Hold = true;
     screen->NextLevelButton().Click();
     ASSERT_TRUE(screen->NextLevelPending());
     fingers.PressBack();
@@ -416,7 +422,8 @@ TEST_F(PuzzleScreenNextLevelTest, BackCancelsANextLevelStillLoadingItsPicture) {
     EXPECT_FALSE(screen->NextLevelPending());
     EXPECT_FALSE(screen->LoadingObject().ActiveSelf());
     EXPECT_EQ(opener.Opened, 1);
-    RunSeconds(1.0);
+    client->Hold = false;
+    ::tessera::tests::RunGameSeconds(loop, 1.0, {.WaitForWorkers = true});
     EXPECT_EQ(board->GetPuzzleModel(), shown) << "the cancelled level never starts";
 }
 
