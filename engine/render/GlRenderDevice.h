@@ -67,6 +67,9 @@ public:
     void BindTexture(int unit, DeviceHandle texture) override;
 
     void DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) override;
+    void SetVertexAttribute(int location, const Vector4& value) override;
+    void DrawMeshInstanced(DeviceHandle mesh, std::uint32_t indexCount, std::span<const InstanceAttribute> layout,
+                           int strideFloats, std::span<const float> instances) override;
 
 private:
     struct MeshObjects {
@@ -83,6 +86,7 @@ private:
     static constexpr int MaxTextureUnits = 16;
 
     void ApplyState(const RenderState& state, bool force);
+    bool BindMesh(DeviceHandle mesh);
 
     GlContext _context;
     std::unique_ptr<TextureUploadThread> _uploadThread;
@@ -92,6 +96,9 @@ private:
     DeviceHandle _nextMesh = 1;
     DeviceHandle _program = 0;
     DeviceHandle _boundMesh = 0;
+    // One stream of instance records, refilled for every instanced draw.
+    std::uint32_t _instanceBuffer = 0;
+    std::size_t _instanceBufferBytes = 0;
     DeviceHandle _boundTextures[MaxTextureUnits] = {};
     int _activeUnit = 0;
     RenderState _state;
