@@ -137,7 +137,7 @@ void Renderer::Collect(const Camera& camera, std::span<const DrawItem> items) {
         const Vector3 min = box.Min();
         const Vector3 max = box.Max();
         if (max.x < -halfWidth || min.x > halfWidth || max.y < -halfHeight || min.y > halfHeight ||
-            max.z < camera.NearClipPlane || min.z > camera.FarClipPlane) {
+            max.z < camera.NearClipPlane || min.z > camera.FarClipPlane || OutsideClip(item, box, camera)) {
             ++_stats.Culled;
             continue;
         }
@@ -157,6 +157,26 @@ void Renderer::Collect(const Camera& camera, std::span<const DrawItem> items) {
             _opaque.push_back({key, group, box.Center.z, index});
         }
     }
+}
+
+// A clipped item (a piece in a scrolled-away panel slot) whose box lies wholly outside its clip
+// rectangle would be drawn only to be scissored away: it costs nothing instead.
+bool Renderer::OutsideClip(const DrawItem& item, const Bounds& cameraBox, const Camera& camera) {
+    if (!item.Clipped) {
+        return false;
+    }
+    const RectInt rect = camera.PixelRect();
+    const float halfHeight = camera.OrthographicSize;
+    const float halfWidth = camera.OrthographicSize * camera.Aspect();
+    if (halfHeight <= 0.0f || halfWidth <= 0.0f) {
+        return false;
+    }
+    const Vector3 min = cameraBox.Min();
+    const Vector3 max = cameraBox.Max();
+    const auto toX = [&](float x) { return static_cast<float>(rect.X) + (x + halfWidth) / (2.0f * halfWidth) * static_cast<float>(rect.Width); };
+    const auto toY = [&](float y) { return static_cast<float>(rect.Y) + (y + halfHeight) / (2.0f * halfHeight) * static_cast<float>(rect.Height); };
+    return toX(max.x) < static_cast<float>(item.Clip.X) || toX(min.x) > static_cast<float>(item.Clip.XMax()) ||
+           toY(max.y) < static_cast<float>(item.Clip.Y) || toY(min.y) > static_cast<float>(item.Clip.YMax());
 }
 
 void Renderer::SetClip(const RectInt* clip) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/Bounds.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/IRenderDevice.h"
 
@@ -75,6 +76,7 @@ private:
     void SetInstanceInputs(const DrawItem& item, const Shader& shader);
     void ApplyMaterial(const Material& material, const Shader& shader, const std::vector<int>& locations);
     void SetClip(const RectInt* clip);
+    static bool OutsideClip(const DrawItem& item, const Bounds& cameraBox, const Camera& camera);
     DeviceHandle WhiteTexture();
 
     IRenderDevice& _device;

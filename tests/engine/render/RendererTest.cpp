@@ -213,13 +213,13 @@ TEST_F(RendererTest, UnsetPropertiesDrawWithShaderDefaultsAndAWhiteTexture) {
 
 TEST_F(RendererTest, ClipRectanglesScissorWithinTheCameraViewport) {
     Material panel(_unlit.get());
-    _items = {Item(panel, {0, 0, 0}), Item(panel, {1, 0, 0}), Item(panel, {2, 0, 0}), Item(panel, {3, 0, 0})};
+    _items = {Item(panel, {0, 0, 0}), Item(panel, {6, 0, 0}), Item(panel, {2, 0, 0}), Item(panel, {3, 0, 0})};
     _items[1].Clipped = true;
     _items[1].Clip = {150, 20, 100, 30};  // reaches past the right edge
     _items[2].Clipped = true;
     _items[2].Clip = {300, 0, 10, 10};  // wholly outside: not drawn
     Render({&_board});
-    EXPECT_EQ((std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}), DrawnPositions());
+    EXPECT_EQ((std::vector<Vector3>{{0, 0, 0}, {6, 0, 0}, {3, 0, 0}}), DrawnPositions());
     std::vector<DeviceCallKind> sequence;
     for (const DeviceCall& call : _device.Calls()) {
         if (call.Kind == DeviceCallKind::Scissor || call.Kind == DeviceCallKind::ScissorOff ||
@@ -253,4 +253,29 @@ TEST_F(RendererTest, ItemsWithoutMeshMaterialOrShaderAreSkipped) {
     _items = {Item(noShader, {0, 0, 0}), {nullptr, &board}, {_quad.get(), nullptr}, Item(board, {1, 0, 0})};
     Render({&_board});
     EXPECT_EQ((std::vector<Vector3>{{1, 0, 0}}), DrawnPositions());
+}
+
+TEST_F(RendererTest, ClippedItemsWhollyOutsideTheirClipCostNoDraw) {
+    Material panel(_unlit.get());
+    // 10 pixels a unit, (0, 0) at pixel (100, 50); each quad is 10 pixels across.
+    struct Case {
+        float X;
+        bool Drawn;
+    };
+    const Case cases[] = {{-3.0f, false}, {-1.6f, false}, {-1.4f, true}, {0.0f, true}, {1.4f, true}, {1.6f, false}};
+    _items.clear();
+    for (const Case& c : cases) {
+        _items.push_back(Item(panel, {c.X, 0, 0}));
+        _items.back().Clipped = true;
+        _items.back().Clip = {90, 40, 20, 20};  // around the centre: x from -1 to 1 units
+    }
+    Render({&_board});
+    std::vector<Vector3> expected;
+    for (const Case& c : cases) {
+        if (c.Drawn) {
+            expected.emplace_back(c.X, 0.0f, 0.0f);
+        }
+    }
+    EXPECT_EQ(expected, DrawnPositions());
+    EXPECT_EQ(3, _renderer.LastFrame().Culled);
 }
