@@ -279,3 +279,48 @@ TEST_F(RendererTest, ClippedItemsWhollyOutsideTheirClipCostNoDraw) {
     EXPECT_EQ(expected, DrawnPositions());
     EXPECT_EQ(3, _renderer.LastFrame().Culled);
 }
+
+TEST_F(RendererTest, InstancedItemsShareOneDrawPerMeshWithEachItemsValues) {
+    Shader instanced("Test/Instanced",
+                     "layout(location = 4) in mat4 _ObjectToWorld;  // per instance\n"
+                     "layout(location = 8) in float _Angle;  // per instance\n"
+                     "uniform mat4 _ViewProjection;\n",
+                     "uniform vec4 _Color;\n");
+    std::unique_ptr<Mesh> other = Mesh::Quad({0.5f, 0.5f});
+    std::vector<std::unique_ptr<Material>> materials;
+    _items.clear();
+    for (int i = 0; i < 5; ++i) {
+        materials.push_back(std::make_unique<Material>(&instanced));
+        materials.back()->SetFloat("_Angle", static_cast<float>(i));
+        _items.push_back(Item(*materials.back(), {static_cast<float>(i) - 2.0f, 0, -0.1f * static_cast<float>(i)}));
+    }
+    _items[3].Mesh = other.get();
+    _items[4].Clipped = true;  // a panel piece is drawn alone, clipped
+    _items[4].Clip = {0, 0, 200, 100};
+    Render({&_board});
+    const auto batches = _device.CallsOf(DeviceCallKind::DrawInstanced);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(_device.CallsOf(DeviceCallKind::Draw).size(), 1u);
+    // Each record: the world matrix, then the turn; front to back within a mesh.
+    std::vector<std::pair<float, float>> seen;  // (x, angle)
+    for (const DeviceCall& batch : batches) {
+        ASSERT_EQ(batch.Stride, 17);
+        for (int k = 0; k < batch.Instances; ++k) {
+            seen.emplace_back(batch.InstanceData[static_cast<std::size_t>(k * 17 + 12)],
+                              batch.InstanceData[static_cast<std::size_t>(k * 17 + 16)]);
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<float, float>>{{-2, 0}, {-1, 1}, {0, 2}, {1, 3}}));
+    // The clipped one drew with its values set as plain vertex values.
+    const auto values = _device.CallsOf(DeviceCallKind::VertexAttribute);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back().Location, 8);
+    EXPECT_EQ(values.back().Value.x, 4.0f);
+    EXPECT_EQ(_renderer.LastFrame().Instances, 4);
+
+    _renderer.Batching = false;
+    Render({&_board});
+    EXPECT_TRUE(_device.CallsOf(DeviceCallKind::DrawInstanced).empty());
+    EXPECT_EQ(_device.CallsOf(DeviceCallKind::Draw).size(), 5u);
+}
