@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <iostream>
 
 #include "app/GameHost.h"
@@ -25,7 +26,7 @@
 #include "puzzle/screen/PuzzleScreen.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/FramePixels.h"
-#include "tests/support/ScratchDataDirectory.h"
+#include "tests/app/GameTestEnvironment.h"
 #include "tests/support/TestLoop.h"
 
 using namespace tessera;
@@ -42,7 +43,7 @@ long PeakMemoryMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
-class BigPuzzleRunTest : public testing::Test {
+class BigPuzzleRunTest : public tests::GameHostFixture {
 protected:
     void SetUp() override {
         TESSERA_REQUIRE_LOCAL_STORAGE();
@@ -54,16 +55,10 @@ protected:
             GTEST_SKIP() << "The bucket has no game pictures; fill it with scripts/content and "
                             "build/tools/uploader/uploader upload (README: the game's content in the bucket)";
         }
-        platform::Analytics::SetService(nullptr);
     }
-    void TearDown() override { platform::Analytics::SetService(nullptr); }
 
     static app::CommandLine Options() {
-        app::CommandLine options;
-        options.Headless = true;
-        options.Width = Width;
-        options.Height = Height;
-        options.FixedStep = 1.0f / 60.0f;
+        app::CommandLine options = HeadlessOptions(Width, Height);
         options.Play = "Nature/nature_02";
         options.Grid = std::make_pair(100, 100);
         return options;
@@ -74,17 +69,20 @@ protected:
         tests::RunLimit limit;
         limit.WaitForWorkers = true;
         limit.MaxFrames = 3000;
+        limit.RealTime = std::chrono::minutes(10);  // a software renderer draws 10,000 flying pieces slowly
         puzzle::PuzzleScene* board = nullptr;
+        bool shown = false;
         tests::RunUntil(
             host.Loop(),
             [&] {
                 auto* scenes = core::AppKernel::Kernel()->Container().Resolve<core::SceneManager>();
                 board = scenes != nullptr ? scenes->TryGet<puzzle::PuzzleScene>() : nullptr;
-                return board != nullptr && board->Object().ActiveInHierarchy() && board->GetPuzzleModel() != nullptr &&
-                       board->PuzzleItems().Count() == 10000 && !board->PlayAnimation();
+                shown = board != nullptr && board->Object().ActiveInHierarchy() && board->GetPuzzleModel() != nullptr &&
+                        board->PuzzleItems().Count() == 10000 && !board->PlayAnimation();
+                return shown;
             },
             limit);
-        if (board == nullptr) {
+        if (!shown) {
             throw std::runtime_error("the board never showed its puzzle");
         }
         tests::RunFrames(host.Loop(), 40);  // the last slots grown in
@@ -97,10 +95,7 @@ protected:
 
     static engine::Vector2 ScreenCentre(const engine::RectTransform& rect) {
         const auto* ui = core::AppKernel::Kernel()->Container().Resolve<core::UiService>();
-        const engine::Rect& r = rect.GetRect();
-        const engine::Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
-        return engine::RectTransformUtility::WorldToScreenPoint(&ui->UiCamera()->Camera(),
-                                                                rect.GetTransform().TransformPoint(local));
+        return OnScreen(ui->UiCamera()->Camera(), rect);
     }
 
     // A slot of the panel that is on screen, well inside the panel.
@@ -125,8 +120,6 @@ protected:
     static void Shot(app::GameHost& host, const char* name) {
         tests::FramePixels::Read(host.Device()).Save(name);
     }
-
-    tests::ScratchDataDirectory _data;
 };
 
 }  // namespace
@@ -156,17 +149,19 @@ TEST_F(BigPuzzleRunTest, TenThousandPiecesPlayPanZoomSaveAndResume) {
         EXPECT_EQ(LooseOnBoard(board) + board.GameLogic().PlacedCount(), Drops);
         Shot(host, "big-10000-dropped.png");
 
-        // Pan with the right button over an empty part of the board, then zoom in with the wheel.
-        const engine::Vector3 contentBefore = board.CameraController().ContentCenter();
-        input.Hover({500.0f, 600.0f});
-        input.PanDrag({500.0f, 600.0f}, {620.0f, 560.0f}, 12);
+        // Zoom in with the wheel over the board, then pan with the right button (a board seen
+        // whole has nowhere to pan to).
         input.Hover({400.0f, 300.0f});
         input.Wheel(4.0f);
         tests::RunFrames(host.Loop(), 30);
         EXPECT_LT(board.CameraController().Camera().OrthographicSize,
                   board.CameraController().MaxOrthographicSize() - 0.01f)
             << "the wheel did not zoom";
-        (void)contentBefore;
+        const engine::Vector3 boardBefore = board.PieceContainer().Position();
+        input.Hover({500.0f, 600.0f});
+        input.PanDrag({500.0f, 600.0f}, {620.0f, 560.0f}, 12);
+        tests::RunFrames(host.Loop(), 10);
+        EXPECT_NE(board.PieceContainer().Position(), boardBefore) << "the board did not pan";
         Shot(host, "big-10000-zoomed.png");
 
         for (puzzle::PuzzleItemViewModel* piece : board.PuzzleItems()) {
