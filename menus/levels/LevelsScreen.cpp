@@ -14,9 +14,11 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/energy/NeedEnergyScreen.h"
+#include "menus/gallery/MainGalleryScreen.h"
 #include "menus/play/LevelPlayScreen.h"
 #include "menus/rate/RateScreen.h"
 #include "menus/settings/SettingsScreen.h"
+#include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
 
@@ -30,7 +32,8 @@ void LevelsScreen::DeclareFields(engine::FieldList<LevelsScreen>& fields) {
         .Add("_gridLayout", &LevelsScreen::_gridLayout)
         .Add("_levelViewport", &LevelsScreen::_levelViewport)
         .Add("_levelScreenSize", &LevelsScreen::_levelScreenSize)
-        .Add("_levelScreenSpacing", &LevelsScreen::_levelScreenSpacing);
+        .Add("_levelScreenSpacing", &LevelsScreen::_levelScreenSpacing)
+        .Add("_galleryButton", &LevelsScreen::_galleryButton);
 }
 
 void LevelsScreen::Created() {
@@ -95,6 +98,7 @@ void LevelsScreen::Activated() {
         {_settingsButton, &LevelsScreen::ToSettings},
         {_WatchAdButton, &LevelsScreen::ShowWatchAdd},
         {_otherGamesButton, &LevelsScreen::OtherGame},
+        {_galleryButton, &LevelsScreen::ToGallery},
     };
     for (const auto& [button, handler] : handlers) {
         if (button != nullptr) {
@@ -115,6 +119,13 @@ void LevelsScreen::Deactivated() {
 void LevelsScreen::GoBack() {
     if (ScreenManager != nullptr) {
         ScreenManager->GoBack();
+    }
+}
+
+void LevelsScreen::ToGallery() {
+    platform::Analytics::LogEvent("ShowGallery");
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowAtTop<MainGalleryScreen>();
     }
 }
 

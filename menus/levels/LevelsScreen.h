@@ -47,6 +47,8 @@ public:
     void CategoryViewModelOnEventOnClick(CategoryViewModel* category);
     engine::Task<> LevelOnEventClick(LevelViewModel* tile);
     void GoBack();
+    // Logs "ShowGallery" and opens the gallery row.
+    void ToGallery();
     // Back returns to the main menu.
     bool OnBackPressed() override;
     // The settings as an overlay.
@@ -92,6 +94,7 @@ private:
     bool _ShowInThisFrame = false;
     bool _notFirstShowing = false;
     std::unordered_map<LevelViewModel*, engine::Subscription> _tileClicks;
+    engine::Button* _galleryButton = nullptr;
     engine::EventConnections _buttonClicks;
 };
 

@@ -47,6 +47,7 @@
 #include "platform/s3/ObjectStorageConfigurator.h"
 #include "services/EnergyService.h"
 #include "services/RateService.h"
+#include "services/ServiceComponents.h"
 #include "services/SoundService.h"
 #include "tests/content/TestPictures.h"
 #include "tests/support/ScratchDataDirectory.h"
@@ -155,6 +156,7 @@ public:
         engine::RegisterComponents(_types);
         core::RegisterComponents(_types);
         menus::RegisterComponents(_types);
+        services::RegisterComponents(_types);  // the gallery's voice
         _scene.Attach(Loop, &_cache);
         _kernel = core::AppKernel::Create();
         MakeCanvas();
