@@ -2,7 +2,6 @@
 // recording machine), fully zoomed out at 1280x720: the frame time with the board's batching, the
 // same without it, and the floor: the very same triangles, moved into place beforehand, in one
 // mesh drawn by one call. The figure is the batched frame as a ratio to that floor.
-#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -110,7 +109,7 @@ struct GlBoard {
         std::vector<engine::Camera*> cameras{&Camera};
         const auto start = std::chrono::steady_clock::now();
         Renderer.Render(cameras, items, Width, Height);
-        glFinish();
+        Device.Finish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 

@@ -78,6 +78,10 @@ GlRenderDevice::~GlRenderDevice() {
     }
 }
 
+void GlRenderDevice::Finish() {
+    glFinish();
+}
+
 void GlRenderDevice::InvalidateState() {
     _program = 0;
     _boundMesh = 0;

@@ -27,6 +27,9 @@ public:
     // The back buffer as RGBA8, the window's size, top row first.
     std::vector<std::uint8_t> ReadPixels();
 
+    // Returns once the GPU has done everything asked of it so far (benchmarks time whole frames).
+    void Finish();
+
     // Forgets the shadowed GL state, for when other code (a debug overlay) drew with GL directly.
     void InvalidateState();
 
