@@ -11,7 +11,7 @@ using core::PuzzleItemStateCondition;
 
 std::unique_ptr<core::PuzzleState> PuzzleBoardRecord::Make(const PuzzleModel& puzzle, const PuzzleCollection& pieces,
                                                            const PuzzlePositionController& positions,
-                                                           bool playAnimation) {
+                                                           bool playAnimation, bool rotationMode) {
     auto record = std::make_unique<core::PuzzleState>();
     record->Id = core::PuzzleSaveKey{puzzle.Difficult, puzzle.SaveId()};
     record->PuzzleStructItem = puzzle.Struct;
@@ -41,6 +41,9 @@ std::unique_ptr<core::PuzzleState> PuzzleBoardRecord::Make(const PuzzleModel& pu
         // only child.
         const auto found = boardIndex.find(&transform);
         state.Index = found != boardIndex.end() ? found->second : transform.GetSiblingIndex();
+        if (rotationMode) {
+            state.Turn = piece->Turn();
+        }
         record->ItemStates->push_back(state);
     }
     return record;

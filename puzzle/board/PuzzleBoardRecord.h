@@ -14,9 +14,11 @@ namespace tessera::puzzle {
 
 class PuzzleBoardRecord {
 public:
-    // While the opening animation runs every piece is recorded as waiting in the panel.
+    // While the opening animation runs every piece is recorded as waiting in the panel; in the
+    // rotation mode each piece's turn is kept too.
     static std::unique_ptr<core::PuzzleState> Make(const PuzzleModel& puzzle, const PuzzleCollection& pieces,
-                                                   const PuzzlePositionController& positions, bool playAnimation);
+                                                   const PuzzlePositionController& positions, bool playAnimation,
+                                                   bool rotationMode = false);
 };
 
 }  // namespace tessera::puzzle
