@@ -74,6 +74,13 @@ GlRenderDevice::~GlRenderDevice() {
     for (auto& [program, cache] : _locations) {
         glDeleteProgram(program);
     }
+    if (_instanceBuffer != 0) {
+        glDeleteBuffers(1, &_instanceBuffer);
+    }
+}
+
+void GlRenderDevice::Finish() {
+    glFinish();
 }
 
 void GlRenderDevice::InvalidateState() {
@@ -434,18 +441,69 @@ void GlRenderDevice::BindTexture(int unit, DeviceHandle texture) {
     ++_stats.TextureBinds;
 }
 
-void GlRenderDevice::DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) {
+bool GlRenderDevice::BindMesh(DeviceHandle mesh) {
     if (mesh != _boundMesh) {
         auto found = _meshes.find(mesh);
         if (found == _meshes.end()) {
-            return;
+            return false;
         }
         glBindVertexArray(found->second.VertexArray);
         _boundMesh = mesh;
     }
+    return true;
+}
+
+void GlRenderDevice::DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) {
+    if (!BindMesh(mesh)) {
+        return;
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
     ++_stats.DrawCalls;
     _stats.Triangles += indexCount / 3;
+}
+
+void GlRenderDevice::SetVertexAttribute(int location, const Vector4& value) {
+    // Current vertex values are context state, read by every draw whose array for it is off.
+    if (location >= 0) {
+        glVertexAttrib4fv(static_cast<GLuint>(location), glm::value_ptr(value));
+    }
+}
+
+void GlRenderDevice::DrawMeshInstanced(DeviceHandle mesh, std::uint32_t indexCount,
+                                       std::span<const InstanceAttribute> layout, int strideFloats,
+                                       std::span<const float> instances) {
+    const int count = strideFloats > 0 ? static_cast<int>(instances.size()) / strideFloats : 0;
+    if (count == 0 || !BindMesh(mesh)) {
+        return;
+    }
+    if (_instanceBuffer == 0) {
+        glGenBuffers(1, &_instanceBuffer);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // Orphaning the old storage lets the driver keep drawing from it while the new records go in.
+    const std::size_t bytes = instances.size_bytes();
+    if (bytes > _instanceBufferBytes) {
+        _instanceBufferBytes = std::max(bytes, _instanceBufferBytes * 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceBufferBytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    const auto stride = static_cast<GLsizei>(strideFloats * sizeof(float));
+    for (const InstanceAttribute& attribute : layout) {
+        const auto location = static_cast<GLuint>(attribute.Location);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, attribute.Components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(attribute.Offset) *
+                                                            sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr, count);
+    // The mesh's plain draws read these inputs as set values again.
+    for (const InstanceAttribute& attribute : layout) {
+        glDisableVertexAttribArray(static_cast<GLuint>(attribute.Location));
+    }
+    ++_stats.DrawCalls;
+    _stats.Instances += count;
+    _stats.Triangles += static_cast<long long>(indexCount / 3) * count;
 }
 
 std::vector<std::uint8_t> GlRenderDevice::ReadPixels() {

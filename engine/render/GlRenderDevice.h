@@ -28,6 +28,9 @@ public:
     // The back buffer as RGBA8, the window's size, top row first.
     std::vector<std::uint8_t> ReadPixels();
 
+    // Returns once the GPU has done everything asked of it so far (benchmarks time whole frames).
+    void Finish();
+
     // Forgets the shadowed GL state, for when other code (a debug overlay) drew with GL directly.
     void InvalidateState();
 
@@ -75,6 +78,9 @@ public:
     void BindTexture(int unit, DeviceHandle texture) override;
 
     void DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) override;
+    void SetVertexAttribute(int location, const Vector4& value) override;
+    void DrawMeshInstanced(DeviceHandle mesh, std::uint32_t indexCount, std::span<const InstanceAttribute> layout,
+                           int strideFloats, std::span<const float> instances) override;
 
 private:
     struct MeshObjects {
@@ -91,6 +97,7 @@ private:
     static constexpr int MaxTextureUnits = 16;
 
     void ApplyState(const RenderState& state, bool force);
+    bool BindMesh(DeviceHandle mesh);
 
     GlContext _context;
     DeviceHandle CompileProgram(const ProgramSource& source, bool retrievable);
@@ -106,6 +113,9 @@ private:
     DeviceHandle _nextMesh = 1;
     DeviceHandle _program = 0;
     DeviceHandle _boundMesh = 0;
+    // One stream of instance records, refilled for every instanced draw.
+    std::uint32_t _instanceBuffer = 0;
+    std::size_t _instanceBufferBytes = 0;
     DeviceHandle _boundTextures[MaxTextureUnits] = {};
     int _activeUnit = 0;
     RenderState _state;

@@ -25,6 +25,16 @@ using DeviceHandle = std::uint32_t;
 enum class VertexAttribute : std::uint32_t { Position = 0, Normal = 1, TexCoord = 2, VertexColor = 3 };
 // Floats per interleaved vertex: position 3, normal 3, texture coordinate 2, colour 4.
 inline constexpr int VertexFloats = 12;
+// Locations from here up are free for a shader's per-instance inputs.
+inline constexpr int FirstInstanceLocation = 4;
+
+// One per-instance input of an instanced draw: Components floats at Offset floats into each
+// instance's record (a mat4 input is four of these, one per column).
+struct InstanceAttribute {
+    int Location = 0;
+    int Components = 4;
+    int Offset = 0;
+};
 
 struct ProgramSource {
     std::string Name;          // "Shaders/Unlit": named in every error
@@ -56,6 +66,7 @@ struct RenderState {
 struct RenderStats {
     int DrawCalls = 0;
     long long Triangles = 0;
+    long long Instances = 0;  // objects drawn by instanced draws (each also counted in Triangles)
     int ProgramChanges = 0;
     int TextureBinds = 0;
     int UniformSets = 0;
@@ -124,6 +135,14 @@ public:
     virtual void BindTexture(int unit, DeviceHandle texture) = 0;
 
     virtual void DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) = 0;
+    // The value a vertex input reads in a plain draw, where it is not fed per instance: a shader
+    // with per-instance inputs draws one object through DrawMesh with its values set here.
+    virtual void SetVertexAttribute(int location, const Vector4& value) = 0;
+    // One draw of many copies of a mesh: instances holds one record of strideFloats floats per
+    // copy, and layout says where each per-instance input lies in a record.
+    virtual void DrawMeshInstanced(DeviceHandle mesh, std::uint32_t indexCount,
+                                   std::span<const InstanceAttribute> layout, int strideFloats,
+                                   std::span<const float> instances) = 0;
 
     const RenderStats& Stats() const { return _stats; }
     void ResetStats() { _stats = {}; }

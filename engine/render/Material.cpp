@@ -1,5 +1,9 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -33,15 +37,18 @@ Material& Material::operator=(const Material& other) {
         _shader = other._shader;
         _values = other._values;
         _textures = other._textures;
+        ++_version;
     }
     return *this;
 }
 
 void Material::SetShader(Shader* shader) {
     _shader = shader;
+    ++_version;
 }
 
 MaterialValue& Material::ValueFor(int id) {
+    ++_version;  // the caller is about to change it
     for (MaterialValue& value : _values) {
         if (value.Id == id) {
             return value;
@@ -51,6 +58,7 @@ MaterialValue& Material::ValueFor(int id) {
 }
 
 MaterialTextureSlot& Material::SlotFor(int id) {
+    ++_version;
     for (MaterialTextureSlot& slot : _textures) {
         if (slot.Id == id) {
             return slot;
@@ -75,6 +83,61 @@ const MaterialTextureSlot* Material::FindTextureSlot(int id) const {
         }
     }
     return nullptr;
+}
+
+namespace {
+
+void Append(std::string& key, const void* data, std::size_t size) {
+    key.append(static_cast<const char*>(data), size);
+}
+
+// What a material draws with, but for its shader's per-instance values, as bytes: the textures
+// set (a slot left as it starts out is no slot) and the values that differ from the shader's
+// defaults, each in id order.
+std::string BatchSignature(const Shader* shader, std::vector<MaterialValue> values,
+                           std::vector<MaterialTextureSlot> slots) {
+    std::string key;
+    Append(key, &shader, sizeof shader);
+    std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+    for (const MaterialTextureSlot& slot : slots) {
+        if (slot.Value == nullptr && slot.Scale == Vector2(1.0f) && slot.Offset == Vector2(0.0f)) {
+            continue;
+        }
+        key.push_back('t');
+        Append(key, &slot.Id, sizeof slot.Id);
+        Append(key, &slot.Value, sizeof slot.Value);
+        Append(key, &slot.Scale, sizeof slot.Scale);
+        Append(key, &slot.Offset, sizeof slot.Offset);
+    }
+    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+    for (const MaterialValue& value : values) {
+        const ShaderProperty* property = shader != nullptr ? shader->FindProperty(value.Id) : nullptr;
+        if (property != nullptr && (property->Role == ShaderPropertyRole::Instance || property->Default == value.Value)) {
+            continue;
+        }
+        key.push_back('v');
+        Append(key, &value.Id, sizeof value.Id);
+        Append(key, &value.Value, sizeof value.Value);
+    }
+    return key;
+}
+
+}  // namespace
+
+std::uint32_t Material::BatchId() const {
+    if (_batchVersion != _version) {
+        static std::unordered_map<std::string, std::uint32_t> ids;
+        const auto [at, added] =
+            ids.try_emplace(BatchSignature(_shader, _values, _textures), static_cast<std::uint32_t>(ids.size() + 1));
+        _batchId = at->second;
+        _batchVersion = _version;
+    }
+    return _batchId;
+}
+
+bool Material::SameBatch(const Material& other) const {
+    return _shader == other._shader && _shader != nullptr && State() == other.State() &&
+           RenderQueue == other.RenderQueue && BatchId() == other.BatchId();
 }
 
 const Texture* Material::FirstTexture() const {

@@ -86,6 +86,13 @@ public:
     const std::vector<MaterialTextureSlot>& TextureSlots() const { return _textures; }
     // The first texture set (the one draws are grouped by), or null.
     const Texture* FirstTexture() const;
+    // Whether objects drawn with this material and with other can share one instanced draw: the
+    // same shader, state and textures, and the same values but for the shader's per-instance
+    // properties (each object's own cell or turn, say).
+    bool SameBatch(const Material& other) const;
+    // Equal for materials whose values but for per-instance ones are the same (textures, their
+    // scales and offsets, values as drawn): worked out once after each change.
+    std::uint32_t BatchId() const;
 
 private:
     MaterialValue& ValueFor(int id);
@@ -93,6 +100,10 @@ private:
     static std::uint32_t NextId();
 
     Shader* _shader = nullptr;
+    // Counts changes, so that the batch id is worked out again only after one.
+    std::uint32_t _version = 1;
+    mutable std::uint32_t _batchVersion = 0;
+    mutable std::uint32_t _batchId = 0;
     std::vector<MaterialValue> _values;
     std::vector<MaterialTextureSlot> _textures;
     std::uint32_t _id;

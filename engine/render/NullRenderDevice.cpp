@@ -223,4 +223,29 @@ void NullRenderDevice::DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) {
     }
 }
 
+void NullRenderDevice::SetVertexAttribute(int location, const Vector4& value) {
+    if (Recording) {
+        _calls.push_back({.Kind = DeviceCallKind::VertexAttribute, .Program = _program, .Location = location,
+                          .Value = value});
+    }
+}
+
+void NullRenderDevice::DrawMeshInstanced(DeviceHandle mesh, std::uint32_t indexCount,
+                                         std::span<const InstanceAttribute>, int strideFloats,
+                                         std::span<const float> instances) {
+    const int count = strideFloats > 0 ? static_cast<int>(instances.size()) / strideFloats : 0;
+    ++_stats.DrawCalls;
+    _stats.Instances += count;
+    _stats.Triangles += static_cast<long long>(indexCount / 3) * count;
+    if (Recording) {
+        _calls.push_back({.Kind = DeviceCallKind::DrawInstanced,
+                          .Handle = mesh,
+                          .Program = _program,
+                          .Count = indexCount,
+                          .Instances = count,
+                          .InstanceData = std::vector<float>(instances.begin(), instances.end()),
+                          .Stride = strideFloats});
+    }
+}
+
 }  // namespace tessera::engine

@@ -24,6 +24,8 @@ enum class DeviceCallKind {
     BindTexture,
     TextureRows,
     Draw,
+    DrawInstanced,
+    VertexAttribute,
 };
 
 struct DeviceCall {
@@ -39,6 +41,9 @@ struct DeviceCall {
     bool ClearColor = false;
     bool ClearDepth = false;
     std::uint32_t Count = 0;  // indices drawn, texture rows written
+    int Instances = 0;        // copies drawn by an instanced draw
+    std::vector<float> InstanceData{};  // an instanced draw's records, as given
+    int Stride = 0;                   // floats per record
 };
 
 class NullRenderDevice final : public IRenderDevice {
@@ -96,6 +101,9 @@ public:
     void BindTexture(int unit, DeviceHandle texture) override;
 
     void DrawMesh(DeviceHandle mesh, std::uint32_t indexCount) override;
+    void SetVertexAttribute(int location, const Vector4& value) override;
+    void DrawMeshInstanced(DeviceHandle mesh, std::uint32_t indexCount, std::span<const InstanceAttribute> layout,
+                           int strideFloats, std::span<const float> instances) override;
 
 private:
     struct Program {

@@ -22,8 +22,8 @@ bool OpaqueBefore(const auto& a, const auto& b) {
     if (a.Key != b.Key) {
         return a.Key < b.Key;
     }
-    if (a.Material != b.Material) {
-        return a.Material < b.Material;
+    if (a.Group != b.Group) {
+        return a.Group < b.Group;
     }
     if (a.Depth != b.Depth) {
         return a.Depth < b.Depth;  // front to back: fewer covered pixels get shaded twice
@@ -103,8 +103,18 @@ void Renderer::RenderCamera(Camera& camera, std::span<const DrawItem> items) {
               [](const Visible& a, const Visible& b) { return OpaqueBefore(a, b); });
     std::sort(_blended.begin(), _blended.end(),
               [](const Visible& a, const Visible& b) { return BlendedBefore(a, b); });
-    for (const Visible& visible : _opaque) {
-        Draw(items[visible.Index], viewProjection, rect);
+    for (std::size_t begin = 0; begin < _opaque.size();) {
+        const DrawItem& first = items[_opaque[begin].Index];
+        std::size_t end = begin + 1;
+        if (Batchable(first)) {
+            while (end < _opaque.size() && SameDraw(first, items[_opaque[end].Index])) {
+                ++end;
+            }
+            DrawBatch(begin, end, items, viewProjection, rect);
+        } else {
+            Draw(first, viewProjection, rect);
+        }
+        begin = end;
     }
     for (const Visible& visible : _blended) {
         Draw(items[visible.Index], viewProjection, rect);
@@ -127,7 +137,7 @@ void Renderer::Collect(const Camera& camera, std::span<const DrawItem> items) {
         const Vector3 min = box.Min();
         const Vector3 max = box.Max();
         if (max.x < -halfWidth || min.x > halfWidth || max.y < -halfHeight || min.y > halfHeight ||
-            max.z < camera.NearClipPlane || min.z > camera.FarClipPlane) {
+            max.z < camera.NearClipPlane || min.z > camera.FarClipPlane || OutsideClip(item, box, camera)) {
             ++_stats.Culled;
             continue;
         }
@@ -142,9 +152,31 @@ void Renderer::Collect(const Camera& camera, std::span<const DrawItem> items) {
             const std::uint64_t key = QueueBits(material.RenderQueue) << 48 |
                                       static_cast<std::uint64_t>(material.GetShader()->Id() & 0xffffu) << 32 |
                                       (texture != nullptr ? texture->Id() : 0u);
-            _opaque.push_back({key, material.Id(), box.Center.z, index});
+            // Items that may batch are grouped by mesh, so each mesh's run is one draw.
+            const std::uint64_t group = Batchable(item) ? (1ull << 63 | item.Mesh->Id()) : material.Id();
+            _opaque.push_back({key, group, box.Center.z, index});
         }
     }
+}
+
+// A clipped item (a piece in a scrolled-away panel slot) whose box lies wholly outside its clip
+// rectangle would be drawn only to be scissored away: it costs nothing instead.
+bool Renderer::OutsideClip(const DrawItem& item, const Bounds& cameraBox, const Camera& camera) {
+    if (!item.Clipped) {
+        return false;
+    }
+    const RectInt rect = camera.PixelRect();
+    const float halfHeight = camera.OrthographicSize;
+    const float halfWidth = camera.OrthographicSize * camera.Aspect();
+    if (halfHeight <= 0.0f || halfWidth <= 0.0f) {
+        return false;
+    }
+    const Vector3 min = cameraBox.Min();
+    const Vector3 max = cameraBox.Max();
+    const auto toX = [&](float x) { return static_cast<float>(rect.X) + (x + halfWidth) / (2.0f * halfWidth) * static_cast<float>(rect.Width); };
+    const auto toY = [&](float y) { return static_cast<float>(rect.Y) + (y + halfHeight) / (2.0f * halfHeight) * static_cast<float>(rect.Height); };
+    return toX(max.x) < static_cast<float>(item.Clip.X) || toX(min.x) > static_cast<float>(item.Clip.XMax()) ||
+           toY(max.y) < static_cast<float>(item.Clip.Y) || toY(min.y) > static_cast<float>(item.Clip.YMax());
 }
 
 void Renderer::SetClip(const RectInt* clip) {
@@ -162,25 +194,106 @@ void Renderer::SetClip(const RectInt* clip) {
     }
 }
 
+bool Renderer::Batchable(const DrawItem& item) const {
+    return Batching && !item.Clipped && item.Material->GetShader()->Instanced();
+}
+
+bool Renderer::SameDraw(const DrawItem& first, const DrawItem& next) {
+    return next.Mesh == first.Mesh && !next.Clipped &&
+           (next.Material == first.Material || next.Material->SameBatch(*first.Material));
+}
+
 void Renderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, const RectInt& cameraRect) {
+    const DeviceHandle mesh = Prepare(item, viewProjection, cameraRect);
+    if (mesh == 0) {
+        return;
+    }
+    if (_shader->Instanced()) {
+        SetInstanceInputs(item, *_shader);
+    } else {
+        _device.SetUniform(_modelViewProjection, viewProjection * item.World);
+        _device.SetUniform(_objectToWorld, item.World);
+    }
+    _device.DrawMesh(mesh, item.Mesh->IndexCount());
+    ++_stats.DrawCalls;
+}
+
+void Renderer::DrawBatch(std::size_t begin, std::size_t end, std::span<const DrawItem> items,
+                         const Matrix4x4& viewProjection, const RectInt& cameraRect) {
+    const DrawItem& first = items[_opaque[begin].Index];
+    const DeviceHandle mesh = Prepare(first, viewProjection, cameraRect);
+    if (mesh == 0) {
+        return;
+    }
+    const Shader& shader = *_shader;
+    const auto stride = static_cast<std::size_t>(shader.InstanceStride());
+    _instanceData.resize((end - begin) * stride);
+    float* record = _instanceData.data();
+    for (std::size_t i = begin; i < end; ++i, record += stride) {
+        WriteInstance(items[_opaque[i].Index], shader, record);
+    }
+    _device.DrawMeshInstanced(mesh, first.Mesh->IndexCount(), shader.InstanceLayout(),
+                              static_cast<int>(stride), _instanceData);
+    ++_stats.DrawCalls;
+    ++_stats.InstancedDraws;
+    _stats.Instances += static_cast<int>(end - begin);
+}
+
+void Renderer::WriteInstance(const DrawItem& item, const Shader& shader, float* record) {
+    for (const ShaderProperty& property : shader.Properties()) {
+        if (property.Role != ShaderPropertyRole::Instance) {
+            continue;
+        }
+        float* out = record + property.InstanceOffset;
+        if (property.Type == ShaderPropertyType::Matrix4) {
+            const float* world = &item.World[0][0];
+            std::copy(world, world + 16, out);
+            continue;
+        }
+        const MaterialValue* set = item.Material->FindValue(property.Id);
+        const Vector4 value = set != nullptr ? set->Value : property.Default;
+        const int components = property.Type == ShaderPropertyType::Float4   ? 4
+                               : property.Type == ShaderPropertyType::Float3 ? 3
+                               : property.Type == ShaderPropertyType::Float2 ? 2
+                                                                             : 1;
+        for (int c = 0; c < components; ++c) {
+            out[c] = value[c];
+        }
+    }
+}
+
+void Renderer::SetInstanceInputs(const DrawItem& item, const Shader& shader) {
+    _record.resize(static_cast<std::size_t>(shader.InstanceStride()));
+    WriteInstance(item, shader, _record.data());
+    for (const InstanceAttribute& attribute : shader.InstanceLayout()) {
+        Vector4 value(0.0f, 0.0f, 0.0f, 1.0f);
+        for (int c = 0; c < attribute.Components; ++c) {
+            value[c] = _record[static_cast<std::size_t>(attribute.Offset + c)];
+        }
+        _device.SetVertexAttribute(attribute.Location, value);
+    }
+}
+
+DeviceHandle Renderer::Prepare(const DrawItem& item, const Matrix4x4& viewProjection, const RectInt& cameraRect) {
     const Material& material = *item.Material;
     // Binding and variants cache device state only.
     Shader& mutableShader = material.GetShader()->VariantFor(material);
     const Shader& shader = mutableShader;
     const DeviceHandle mesh = item.Mesh->TryUpload(_device);
     if (mesh == 0 || item.Mesh->IndexCount() == 0) {
-        return;
+        return 0;
     }
     if (&shader != _shader) {
         const Shader::Binding* binding = mutableShader.TryBind(_device);
         if (binding == nullptr) {
-            return;
+            return 0;
         }
         _device.UseProgram(binding->Program);
         _shader = &shader;
         _material = nullptr;
         _modelViewProjection = binding->ModelViewProjection;
         _objectToWorld = binding->ObjectToWorld;
+        _device.SetUniform(binding->ViewProjection, viewProjection);
         ++_stats.ShaderChanges;
     }
     if (&material != _material) {
@@ -197,16 +310,13 @@ void Renderer::Draw(const DrawItem& item, const Matrix4x4& viewProjection, const
     if (item.Clipped) {
         const RectInt clip = RectInt::Intersect(item.Clip, cameraRect);
         if (clip.Empty()) {
-            return;
+            return 0;
         }
         SetClip(&clip);
     } else {
         SetClip(cameraRect == _target ? nullptr : &cameraRect);
     }
-    _device.SetUniform(_modelViewProjection, viewProjection * item.World);
-    _device.SetUniform(_objectToWorld, item.World);
-    _device.DrawMesh(mesh, item.Mesh->IndexCount());
-    ++_stats.DrawCalls;
+    return mesh;
 }
 
 void Renderer::ApplyMaterial(const Material& material, const Shader& shader,
@@ -259,6 +369,8 @@ void Renderer::ApplyMaterial(const Material& material, const Shader& shader,
             }
             case ShaderPropertyRole::ModelViewProjection:
             case ShaderPropertyRole::ObjectToWorld:
+            case ShaderPropertyRole::ViewProjection:
+            case ShaderPropertyRole::Instance:
                 break;
         }
     }

@@ -118,6 +118,81 @@ void Shader::ParseVariantSwitch(const std::string& line) {
     _switches.push_back({keyword, PropertyToId(property)});
 }
 
+namespace {
+
+int Components(ShaderPropertyType type) {
+    switch (type) {
+        case ShaderPropertyType::Int:
+        case ShaderPropertyType::Float:
+            return 1;
+        case ShaderPropertyType::Float2:
+            return 2;
+        case ShaderPropertyType::Float3:
+            return 3;
+        case ShaderPropertyType::Float4:
+            return 4;
+        case ShaderPropertyType::Matrix4:
+            return 16;
+        case ShaderPropertyType::Texture:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Shader::ParseInstanceInput(const std::string& line) {
+    // "layout(location = N) in TYPE NAME;  // per instance[, default x y z w]"
+    const std::size_t marker = line.find("// per instance");
+    if (marker == std::string::npos) {
+        return;
+    }
+    std::string code = line.substr(0, marker);
+    for (char& c : code) {
+        if (c == '(' || c == ')' || c == '=' || c == ';') {
+            c = ' ';
+        }
+    }
+    std::istringstream words(code);
+    std::string layout, locationWord, in, type, name;
+    int location = -1;
+    ShaderProperty property;
+    if (!(words >> layout >> locationWord >> location >> in >> type >> name) || layout != "layout" ||
+        locationWord != "location" || in != "in" || !TypeFromGlsl(type, property.Type) ||
+        property.Type == ShaderPropertyType::Texture || location < FirstInstanceLocation) {
+        throw Error(_source.Name + ": a per-instance input reads \"layout(location = N) in TYPE _Name;  // per "
+                    "instance\" with N from " + std::to_string(FirstInstanceLocation) + ", not \"" + line + "\"");
+    }
+    property.Name = name;
+    property.Id = PropertyToId(name);
+    property.Role = ShaderPropertyRole::Instance;
+    property.Location = location;
+    property.InstanceOffset = _instanceStride;
+    if (const auto comment = line.find("default", marker); comment != std::string::npos) {
+        std::istringstream values(line.substr(comment + 7));
+        for (int i = 0; i < 4 && (values >> property.Default[i]); ++i) {
+        }
+    }
+    const int components = Components(property.Type);
+    if (property.Type == ShaderPropertyType::Matrix4) {
+        for (int column = 0; column < 4; ++column) {
+            _instanceLayout.push_back({location + column, 4, _instanceStride + 4 * column});
+        }
+    } else {
+        _instanceLayout.push_back({location, components, _instanceStride});
+    }
+    _instanceStride += components;
+    if (name == "_ObjectToWorld" && property.Type == ShaderPropertyType::Matrix4) {
+        _instanced = true;
+    }
+    _properties.push_back(std::move(property));
+}
+
+bool Shader::IsPerInstance(int id) const {
+    const ShaderProperty* property = FindProperty(id);
+    return property != nullptr && property->Role == ShaderPropertyRole::Instance;
+}
+
 void Shader::ParseProperties() {
     int nextUnit = 0;
     for (const std::string* source : {&_source.VertexSource, &_source.FragmentSource}) {
@@ -125,6 +200,9 @@ void Shader::ParseProperties() {
         std::string line;
         while (std::getline(lines, line)) {
             ParseVariantSwitch(line);
+            if (source == &_source.VertexSource) {
+                ParseInstanceInput(line);
+            }
             std::istringstream words(line);
             std::string word;
             if (!(words >> word) || word != "uniform" || !(words >> word)) {
@@ -161,6 +239,8 @@ void Shader::ParseProperties() {
                 property.Role = ShaderPropertyRole::ModelViewProjection;
             } else if (name == "_ObjectToWorld") {
                 property.Role = ShaderPropertyRole::ObjectToWorld;
+            } else if (name == "_ViewProjection") {
+                property.Role = ShaderPropertyRole::ViewProjection;
             } else if (name.size() > ScaleOffsetSuffix.size() && name.ends_with(ScaleOffsetSuffix)) {
                 property.Role = ShaderPropertyRole::ScaleOffset;
                 property.SlotId = PropertyToId(name.substr(0, name.size() - ScaleOffsetSuffix.size()));
@@ -262,6 +342,10 @@ const Shader::Binding& Shader::Bind(IRenderDevice& device) {
     _failure.clear();
     device.UseProgram(_binding.Program);
     for (const ShaderProperty& property : _properties) {
+        if (property.Role == ShaderPropertyRole::Instance) {
+            _binding.Locations.push_back(property.Location);
+            continue;
+        }
         const int location = device.UniformLocation(_binding.Program, property.Name);
         _binding.Locations.push_back(location);
         if (property.Role == ShaderPropertyRole::Texture) {
@@ -270,6 +354,8 @@ const Shader::Binding& Shader::Bind(IRenderDevice& device) {
             _binding.ModelViewProjection = location;
         } else if (property.Role == ShaderPropertyRole::ObjectToWorld) {
             _binding.ObjectToWorld = location;
+        } else if (property.Role == ShaderPropertyRole::ViewProjection) {
+            _binding.ViewProjection = location;
         }
     }
     return _binding;

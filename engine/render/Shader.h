@@ -6,6 +6,13 @@
 //   uniform vec4 _MainTex_ScaleOffset;  // that slot's scale (xy) and offset (zw)
 //   uniform mat4 _MVP;               // set per draw: projection * view * object-to-world
 //   uniform mat4 _ObjectToWorld;     // set per draw
+//   uniform mat4 _ViewProjection;    // set per camera: projection * view
+// A vertex input marked "per instance" is a property too, fed from each object's own values:
+//   layout(location = 4) in mat4 _ObjectToWorld;  // per instance
+//   layout(location = 8) in float _Angle;         // per instance, default 0
+// Objects drawn with such a shader whose materials differ only in per-instance properties (and
+// that share a mesh) are drawn together in one instanced draw; drawn alone, the same inputs are
+// set as plain vertex values, so one program serves both ways.
 // A "// default ..." comment gives the value a material that does not set the property draws
 // with; without one it is zero. Property names are interned once as ids (PropertyToId) so that
 // hot code never hashes strings.
@@ -32,6 +39,8 @@ enum class ShaderPropertyRole {
     ScaleOffset,  // the scale and offset of the slot named by SlotId
     ModelViewProjection,
     ObjectToWorld,
+    ViewProjection,
+    Instance,  // a per-instance vertex input
 };
 
 struct ShaderProperty {
@@ -42,6 +51,8 @@ struct ShaderProperty {
     Vector4 Default{0.0f};
     int SlotId = -1;       // ScaleOffset: the texture slot it belongs to
     int TextureUnit = -1;  // Texture: the unit it samples
+    int Location = -1;     // Instance: its vertex input location (a mat4 takes four)
+    int InstanceOffset = -1;  // Instance: where it lies in an instance record, in floats
 };
 
 class Material;
@@ -77,6 +88,13 @@ public:
     const std::vector<ShaderProperty>& Properties() const { return _properties; }
     const ShaderProperty* FindProperty(int id) const;
     const std::vector<ShaderVariantSwitch>& VariantSwitches() const { return _switches; }
+    // Whether objects drawn with it can share a draw: the world matrix is a per-instance input.
+    bool Instanced() const { return _instanced; }
+    // The per-instance inputs as the device reads them, and the floats of one object's record.
+    const std::vector<InstanceAttribute>& InstanceLayout() const { return _instanceLayout; }
+    int InstanceStride() const { return _instanceStride; }
+    // Whether the property is a per-instance input (objects differing in it can share a draw).
+    bool IsPerInstance(int id) const;
     // The program to draw this material with: this shader, or the variant its properties switch
     // on (made on first use).
     Shader& VariantFor(const Material& material);
@@ -89,6 +107,7 @@ public:
         std::vector<int> Locations;
         int ModelViewProjection = -1;
         int ObjectToWorld = -1;
+        int ViewProjection = -1;
     };
     const Binding& Bind(IRenderDevice& device);
     // The same, but a failure is logged (once) and gives null; the renderer draws nothing with it.
@@ -99,6 +118,7 @@ public:
 private:
     void ParseProperties();
     void ParseVariantSwitch(const std::string& line);
+    void ParseInstanceInput(const std::string& line);
     void ReleaseDevice();
     float PropertyValue(const Material& material, int id) const;
     std::unique_ptr<Shader> MakeVariant(std::uint32_t mask) const;
@@ -110,6 +130,9 @@ private:
     std::string _failure;
     std::uint32_t _id;
     std::vector<ShaderVariantSwitch> _switches;
+    bool _instanced = false;
+    std::vector<InstanceAttribute> _instanceLayout;
+    int _instanceStride = 0;
     // By the mask of switches on (bit i: _switches[i]).
     std::vector<std::pair<std::uint32_t, std::unique_ptr<Shader>>> _variants;
 };

@@ -61,7 +61,9 @@ void LiveComponents::Remove(Component& component) {
     component._liveIndex = Component::kNotListed;
     --_activeCount;
     _hasHoles = true;
-    if (_walkDepth == 0) {
+    // Walks skip the holes and close them after them; closing them at once on every removal
+    // would make taking a board of 10,000 pieces away cost the square of that.
+    if (_walkDepth == 0 && _active.size() > 2 * _activeCount + 64) {
         Compact();
     }
 }

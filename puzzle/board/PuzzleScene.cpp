@@ -21,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "puzzle/board/PuzzleBestTimes.h"
+#include "puzzle/board/PuzzleBoardRecord.h"
 
 namespace tessera::puzzle {
 
@@ -81,6 +82,30 @@ void PuzzleScene::Initialize() {
         _puzzlePositionController.Init(_puzzleItemService->PuzzleCeilWordSize2());
     }
     _cameraController->Init(this);
+    _raycaster = std::make_unique<PieceGridRaycaster>(_cameraController->Camera(), _puzzleItems,
+                                                      _puzzlePositionController.ItemSize());
+}
+
+// The board's pieces hear the pointer where no interface covers them: the raycaster joins the
+// event system (after the canvases, which rank higher) while a puzzle is shown.
+PuzzleScene::~PuzzleScene() {
+    DetachRaycaster();
+}
+
+void PuzzleScene::AttachRaycaster() {
+    if (_raycaster == nullptr || _raycasterEvents != nullptr || !engine::EventSystem::HasCurrent()) {
+        return;
+    }
+    _raycasterEvents = &engine::EventSystem::Current();
+    _raycasterEvents->AddRaycaster(*_raycaster);
+}
+
+void PuzzleScene::DetachRaycaster() {
+    if (_raycasterEvents != nullptr && engine::EventSystem::HasCurrent() &&
+        &engine::EventSystem::Current() == _raycasterEvents) {
+        _raycasterEvents->RemoveRaycaster(*_raycaster);
+    }
+    _raycasterEvents = nullptr;
 }
 
 engine::Transform& PuzzleScene::PieceContainer() const {
@@ -117,6 +142,7 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         if (!_cameraRegistrateDisposer && _stackCameraController) {
             _cameraRegistrateDisposer = _stackCameraController->Registrate(_cameraController->Camera(), 0);
         }
+        AttachRaycaster();
         const core::PuzzleState* saved = _puzzleSaveService ? _puzzleSaveService->Find(puzzleModel) : nullptr;
         if (saved != nullptr && saved->PuzzleStructItem && saved->PuzzleStructItem->ItemPresets) {
             puzzleModel.Struct = *saved->PuzzleStructItem;
@@ -408,28 +434,8 @@ void PuzzleScene::Save() {
     if (_puzzleModel == nullptr || _showPending || !_puzzleSaveService || _gameLogic.IsFinish()) {
         return;
     }
-    auto record = std::make_unique<core::PuzzleState>();
-    record->Id = core::PuzzleSaveKey{_puzzleModel->Difficult, _puzzleModel->SaveId()};
-    record->PuzzleStructItem = _puzzleModel->Struct;
-    record->ItemStates.emplace();
-    for (PuzzleItemViewModel* piece : _puzzleItems) {
-        PuzzleItemState state;
-        state.Key = piece->Model()->PuzzleStructItem();
-        if (piece->InBuffer || _playAnimation) {
-            state.Condition = PuzzleItemStateCondition::Buffer;
-        } else if (piece->OnPlace) {
-            state.Condition = PuzzleItemStateCondition::Placed;
-            state.Position = _puzzlePositionController.GetPuzzleItemPosition(state.Key);
-        } else {
-            state.Condition = PuzzleItemStateCondition::OnScene;
-            state.Position = piece->GetTransform().LocalPosition();
-        }
-        state.Index = piece->GetTransform().GetSiblingIndex();
-        if (_rotationMode) {
-            state.Turn = piece->Turn();
-        }
-        record->ItemStates->push_back(state);
-    }
+    auto record = PuzzleBoardRecord::Make(*_puzzleModel, _puzzleItems, _puzzlePositionController, _playAnimation,
+                                          _rotationMode);
     record->PlayTime = _timer.Seconds();
     _puzzleSaveService->Save(std::move(record));
     _saveDue = false;
@@ -501,6 +507,7 @@ void PuzzleScene::CleanUp() {
         _preview->Material().SetTexture(BaseMapId, nullptr);
     }
     content::Disposer::DisposeAndNull(_cameraRegistrateDisposer);
+    DetachRaycaster();
 }
 
 void PuzzleScene::OnPuzzleItemCreate(PuzzleItemViewModel* piece) {

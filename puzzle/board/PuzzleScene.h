@@ -28,11 +28,16 @@
 #include "puzzle/board/PuzzleCollection.h"
 #include "puzzle/board/PuzzleGameLogic.h"
 #include "puzzle/board/PuzzlePositionController.h"
+#include "puzzle/board/PieceGridRaycaster.h"
 #include "puzzle/board/PuzzleSaveService.h"
 #include "puzzle/board/PuzzleTimer.h"
 #include "puzzle/board/StackCameraController.h"
 #include "puzzle/model/PuzzleItemService.h"
 #include "puzzle/model/PuzzleModel.h"
+
+namespace tessera::engine {
+class EventSystem;
+}  // namespace tessera::engine
 
 namespace tessera::puzzle {
 
@@ -41,6 +46,9 @@ class PuzzleScene : public core::SceneViewModel, public core::IInitializable, pu
                            _levelImageController, _stackCameraController, _gameSaveService)
 
 public:
+    // A scene that ends takes its raycaster out of the event system.
+    ~PuzzleScene() override;
+
     static void DeclareFields(engine::FieldList<PuzzleScene>& fields);
 
     // The cell size for placement, and the camera's owner.
@@ -92,6 +100,8 @@ public:
     PuzzleCollection& PuzzleItems() { return _puzzleItems; }
     PuzzleCameraController& CameraController() const { return *_cameraController; }
     const PuzzlePositionController& PositionController() const { return _puzzlePositionController; }
+    // Finds the piece under the pointer for the event system while a puzzle is shown.
+    PieceGridRaycaster* Raycaster() const { return _raycaster.get(); }
     engine::Sprite* PuzzleSprite() const { return _puzzleSprite; }
     engine::Transform& PieceContainer() const;
 
@@ -129,6 +139,8 @@ private:
     struct ValidRecord;
 
     void SetupCamera();
+    void AttachRaycaster();
+    void DetachRaycaster();
     void UpdateBounds();
     void SetPreviewSize(engine::Vector2 size);
     void CreatePuzzleItems(PuzzleModel& puzzleModel);
@@ -214,6 +226,8 @@ private:
     bool _rotationMode = false;
     double _lastSaveTime = -1.0e9;
     engine::Subscription _piecesCreated = 0;
+    std::unique_ptr<PieceGridRaycaster> _raycaster;
+    engine::EventSystem* _raycasterEvents = nullptr;
 };
 
 }  // namespace tessera::puzzle

@@ -4,10 +4,10 @@
 precision highp float;
 
 uniform sampler2D _MainTex;
-uniform vec4 _Color;  // default 1 1 1 1
 
 in vec2 v_PictureUv;
 in vec3 v_Normal;
+in vec4 v_Color;
 out vec4 o_Color;
 
 const vec3 LightDirection = vec3(-0.4, 0.5, -1.0);  // towards the light; the camera looks along +z
@@ -20,5 +20,5 @@ void main() {
     float shade = 0.6 + 0.4 * dot(normal, light) / dot(FaceNormal, light);
     shade = clamp(shade, 0.3, 1.2);
     vec4 picture = texture(_MainTex, v_PictureUv);
-    o_Color = vec4(min(picture.rgb * shade, vec3(1.0)), picture.a) * _Color;
+    o_Color = vec4(min(picture.rgb * shade, vec3(1.0)), picture.a) * v_Color;
 }

@@ -213,13 +213,13 @@ TEST_F(RendererTest, UnsetPropertiesDrawWithShaderDefaultsAndAWhiteTexture) {
 
 TEST_F(RendererTest, ClipRectanglesScissorWithinTheCameraViewport) {
     Material panel(_unlit.get());
-    _items = {Item(panel, {0, 0, 0}), Item(panel, {1, 0, 0}), Item(panel, {2, 0, 0}), Item(panel, {3, 0, 0})};
+    _items = {Item(panel, {0, 0, 0}), Item(panel, {6, 0, 0}), Item(panel, {2, 0, 0}), Item(panel, {3, 0, 0})};
     _items[1].Clipped = true;
     _items[1].Clip = {150, 20, 100, 30};  // reaches past the right edge
     _items[2].Clipped = true;
     _items[2].Clip = {300, 0, 10, 10};  // wholly outside: not drawn
     Render({&_board});
-    EXPECT_EQ((std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}), DrawnPositions());
+    EXPECT_EQ((std::vector<Vector3>{{0, 0, 0}, {6, 0, 0}, {3, 0, 0}}), DrawnPositions());
     std::vector<DeviceCallKind> sequence;
     for (const DeviceCall& call : _device.Calls()) {
         if (call.Kind == DeviceCallKind::Scissor || call.Kind == DeviceCallKind::ScissorOff ||
@@ -253,4 +253,74 @@ TEST_F(RendererTest, ItemsWithoutMeshMaterialOrShaderAreSkipped) {
     _items = {Item(noShader, {0, 0, 0}), {nullptr, &board}, {_quad.get(), nullptr}, Item(board, {1, 0, 0})};
     Render({&_board});
     EXPECT_EQ((std::vector<Vector3>{{1, 0, 0}}), DrawnPositions());
+}
+
+TEST_F(RendererTest, ClippedItemsWhollyOutsideTheirClipCostNoDraw) {
+    Material panel(_unlit.get());
+    // 10 pixels a unit, (0, 0) at pixel (100, 50); each quad is 10 pixels across.
+    struct Case {
+        float X;
+        bool Drawn;
+    };
+    const Case cases[] = {{-3.0f, false}, {-1.6f, false}, {-1.4f, true}, {0.0f, true}, {1.4f, true}, {1.6f, false}};
+    _items.clear();
+    for (const Case& c : cases) {
+        _items.push_back(Item(panel, {c.X, 0, 0}));
+        _items.back().Clipped = true;
+        _items.back().Clip = {90, 40, 20, 20};  // around the centre: x from -1 to 1 units
+    }
+    Render({&_board});
+    std::vector<Vector3> expected;
+    for (const Case& c : cases) {
+        if (c.Drawn) {
+            expected.emplace_back(c.X, 0.0f, 0.0f);
+        }
+    }
+    EXPECT_EQ(expected, DrawnPositions());
+    EXPECT_EQ(3, _renderer.LastFrame().Culled);
+}
+
+TEST_F(RendererTest, InstancedItemsShareOneDrawPerMeshWithEachItemsValues) {
+    Shader instanced("Test/Instanced",
+                     "layout(location = 4) in mat4 _ObjectToWorld;  // per instance\n"
+                     "layout(location = 8) in float _Angle;  // per instance\n"
+                     "uniform mat4 _ViewProjection;\n",
+                     "uniform vec4 _Color;\n");
+    std::unique_ptr<Mesh> other = Mesh::Quad({0.5f, 0.5f});
+    std::vector<std::unique_ptr<Material>> materials;
+    _items.clear();
+    for (int i = 0; i < 5; ++i) {
+        materials.push_back(std::make_unique<Material>(&instanced));
+        materials.back()->SetFloat("_Angle", static_cast<float>(i));
+        _items.push_back(Item(*materials.back(), {static_cast<float>(i) - 2.0f, 0, -0.1f * static_cast<float>(i)}));
+    }
+    _items[3].Mesh = other.get();
+    _items[4].Clipped = true;  // a panel piece is drawn alone, clipped
+    _items[4].Clip = {0, 0, 200, 100};
+    Render({&_board});
+    const auto batches = _device.CallsOf(DeviceCallKind::DrawInstanced);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(_device.CallsOf(DeviceCallKind::Draw).size(), 1u);
+    // Each record: the world matrix, then the turn; front to back within a mesh.
+    std::vector<std::pair<float, float>> seen;  // (x, angle)
+    for (const DeviceCall& batch : batches) {
+        ASSERT_EQ(batch.Stride, 17);
+        for (int k = 0; k < batch.Instances; ++k) {
+            seen.emplace_back(batch.InstanceData[static_cast<std::size_t>(k * 17 + 12)],
+                              batch.InstanceData[static_cast<std::size_t>(k * 17 + 16)]);
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<float, float>>{{-2, 0}, {-1, 1}, {0, 2}, {1, 3}}));
+    // The clipped one drew with its values set as plain vertex values.
+    const auto values = _device.CallsOf(DeviceCallKind::VertexAttribute);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back().Location, 8);
+    EXPECT_EQ(values.back().Value.x, 4.0f);
+    EXPECT_EQ(_renderer.LastFrame().Instances, 4);
+
+    _renderer.Batching = false;
+    Render({&_board});
+    EXPECT_TRUE(_device.CallsOf(DeviceCallKind::DrawInstanced).empty());
+    EXPECT_EQ(_device.CallsOf(DeviceCallKind::Draw).size(), 5u);
 }

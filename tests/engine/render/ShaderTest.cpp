@@ -149,3 +149,47 @@ TEST(ShaderTest, TheInterfaceShaderBlursOnlyInItsVariant) {
     ASSERT_EQ(1u, shader->VariantSwitches().size());
     EXPECT_EQ(Shader::PropertyToId("_blurSizeXY"), shader->VariantSwitches()[0].PropertyId);
 }
+
+TEST(ShaderTest, PerInstanceInputsAreLaidOutInOneRecordAndBadOnesNamed) {
+    Shader shader("Test/Instanced",
+                  "layout(location = 4) in mat4 _ObjectToWorld;  // per instance\n"
+                  "layout(location = 8) in float _Angle;  // per instance, default 0.5\n"
+                  "layout(location=9) in vec4 _Offset; // per instance\n"
+                  "uniform mat4 _ViewProjection;\n"
+                  "uniform vec4 _Tiling;\n",
+                  "uniform sampler2D _MainTex;\n");
+    EXPECT_TRUE(shader.Instanced());
+    EXPECT_EQ(shader.InstanceStride(), 16 + 1 + 4);
+    const std::vector<InstanceAttribute> layout{{4, 4, 0}, {5, 4, 4}, {6, 4, 8}, {7, 4, 12}, {8, 1, 16}, {9, 4, 17}};
+    ASSERT_EQ(shader.InstanceLayout().size(), layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        EXPECT_EQ(shader.InstanceLayout()[i].Location, layout[i].Location);
+        EXPECT_EQ(shader.InstanceLayout()[i].Components, layout[i].Components);
+        EXPECT_EQ(shader.InstanceLayout()[i].Offset, layout[i].Offset);
+    }
+    EXPECT_TRUE(shader.IsPerInstance(Shader::PropertyToId("_Angle")));
+    EXPECT_FALSE(shader.IsPerInstance(Shader::PropertyToId("_Tiling")));
+    EXPECT_EQ(shader.FindProperty(Shader::PropertyToId("_Angle"))->Default.x, 0.5f);
+    EXPECT_EQ(shader.FindProperty(Shader::PropertyToId("_ViewProjection"))->Role, ShaderPropertyRole::ViewProjection);
+
+    // Per-instance materials batch; a shared value that differs does not.
+    Material a(&shader);
+    Material b(&shader);
+    a.SetFloat("_Angle", 1.0f);
+    b.SetFloat("_Angle", 2.0f);
+    b.SetVector("_Offset", {3, 1, 0, 0});
+    EXPECT_TRUE(a.SameBatch(b));
+    b.SetVector("_Tiling", {0.5f, 0.5f, 0, 0});
+    EXPECT_FALSE(a.SameBatch(b));
+    a.SetVector("_Tiling", {0.5f, 0.5f, 0, 0});
+    EXPECT_TRUE(a.SameBatch(b));
+
+    Shader plain("Test/Plain", "uniform mat4 _MVP;\n", "uniform vec4 _Color;\n");
+    EXPECT_FALSE(plain.Instanced());
+    try {
+        Shader bad("Test/Bad", "layout(location = 2) in float _Angle;  // per instance\n", "");
+        FAIL() << "a per-instance input on a vertex attribute's location was taken";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("Test/Bad"), std::string::npos) << error.what();
+    }
+}

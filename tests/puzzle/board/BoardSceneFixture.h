@@ -90,11 +90,8 @@ protected:
         board = &scenes->Get<PuzzleScene>();
         panelHolder = &scene.CreateObject("StandInPanel");
         panel = std::make_unique<StandInPanel>(panelHolder->GetTransform());
-        boardRaycaster = std::make_unique<engine::ColliderRaycaster>(board->CameraController().Camera());
-        events.AddRaycaster(*boardRaycaster);
     }
     ~BoardSceneFixture() override {
-        events.RemoveRaycaster(*boardRaycaster);
         board->CleanUp();
         // A download or a cache write may still run on a worker: it uses the storage, the picture
         // service and the data directory, which go before the loop and its workers do.
@@ -175,7 +172,6 @@ protected:
     PuzzleScene* board = nullptr;
     engine::SceneObject* panelHolder = nullptr;
     std::unique_ptr<StandInPanel> panel;
-    std::unique_ptr<engine::ColliderRaycaster> boardRaycaster;
     std::vector<std::unique_ptr<PuzzleModel>> models;
     engine::Task<> showTask;
 };
