@@ -31,6 +31,8 @@ public:
 
     bool Finished() const { return _next >= _script.Steps().size() && !_gestures.Busy(); }
     const std::optional<std::string>& Failure() const { return _failure; }
+    // The line of the step running now (0 once the script is over).
+    int CurrentLine() const { return _next < _script.Steps().size() ? _script.Steps()[_next].Line : 0; }
     // How gestures of piece commands are paced (fixed-step runs keep the default frames).
     GesturePace PiecePace;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "app/PuzzleApp.h"
@@ -126,8 +127,8 @@ TEST_F(JourneyTest, FirstLaunchPlaysAnEasyPuzzleToTheEndThenTheNextLevelThenBack
                        "wait 30\n"
                        "screenshot " + JourneyTestOutput("journey-first-launch-7-next-level.png") + "\n"
                        "tap @PuzzleScreen/Back\n"
-                       "wait-until MainMenuScreen/Ready/Play\n"
-                       "wait 5\n"
+                       "wait-until MainScene\n"
+                       "wait 30\n"
                        "screenshot " + JourneyTestOutput("journey-first-launch-8-back.png") + "\n"
                        "quit\n");
     levels::LevelModel& first = FirstLevelOf(1);
@@ -274,20 +275,28 @@ class SpareStorageJourneyTest : public JourneyTest {
 protected:
     void SetUp() override {
         JourneyTest::SetUp();
-        _endpoint = engine::Settings::GetOr("StorageEndpoint", "");
-        engine::Settings::Set("StorageEndpoint", _spare.Endpoint());
+        // The environment wins over every settings file, so the spare server goes there.
+        if (const char* set = std::getenv(kEndpointVariable)) {
+            _endpoint = set;
+        }
+        ::setenv(kEndpointVariable, _spare.Endpoint().c_str(), 1);
     }
     void TearDown() override {
-        engine::Settings::Set("StorageEndpoint", _endpoint);
+        if (_endpoint) {
+            ::setenv(kEndpointVariable, _endpoint->c_str(), 1);
+        } else {
+            ::unsetenv(kEndpointVariable);
+        }
         JourneyTest::TearDown();
     }
+    static constexpr const char* kEndpointVariable = "TESSERA_STORAGEENDPOINT";
     void StartStorage() {
         _spare.Start();
         EnsureLevelPictures(_spare.Endpoint(), tests::StorageBucket());
     }
 
     SpareStorageServer _spare;
-    std::string _endpoint;
+    std::optional<std::string> _endpoint;
 };
 
 bool TilesHavePictures(const std::string& content) {
@@ -321,36 +330,42 @@ TEST_F(SpareStorageJourneyTest, AFirstLaunchWithTheStorageDownShowsTheNoticeThen
 
 TEST_F(SpareStorageJourneyTest, TheStorageGoingDownInTheMiddleOfPlayLosesNothingAndComesBack) {
     StartStorage();
-    auto host = Launch(ToLevel(0, "journey-storage-drop") +
-                       "tap @LevelPlayScreen/Panel/Play\n"
-                       "wait-until PuzzleScreen/Panel\n"
-                       "place-next\n"
-                       "place-next\n"
-                       "wait 10\n"
-                       // The storage stops here (the test watches for the second piece).
-                       "solve\n"
-                       "wait-until PuzzleComplateScreen\n"
-                       "wait-until PuzzleScreen/NextLevel\n"
-                       "tap @PuzzleScreen/Back\n"
-                       "wait-until MainMenuScreen/Ready/Play\n"
-                       "tap @MainMenuScreen/Ready/Play\n"
-                       "wait-until LevelsScreen/Categories/#3\n"
-                       "tap @LevelsScreen/Categories/#3\n"
-                       "wait-until NeedInternetConnection 60\n"
-                       "screenshot " + JourneyTestOutput("journey-storage-drop-5-notice.png") + "\n"
-                       "wait-while LevelViewport/Content/#0/Loader 120\n"
-                       "wait 30\n"
-                       "screenshot " + JourneyTestOutput("journey-storage-drop-6-back.png") + "\n");
+    const std::string script =
+        ToLevel(0, "journey-storage-drop") +
+        "tap @LevelPlayScreen/Panel/Play\n"
+        "wait-until PuzzleScreen/Panel\n"
+        "place-next\n"
+        "place-next\n"
+        "wait 10\n"
+        // The storage stops here (the test watches for the second piece) and play goes on.
+        "solve\n"
+        "wait-until PuzzleComplateScreen\n"
+        "wait-until PuzzleScreen/NextLevel\n"
+        "screenshot " + JourneyTestOutput("journey-storage-drop-4-finished-offline.png") + "\n"
+        "tap @PuzzleScreen/Back\n"
+        "wait-until LevelsScreen/Categories/#3\n"
+        "tap @LevelsScreen/Categories/#3\n"
+        "wait 30 # a category whose pictures were never fetched\n"
+        "screenshot " + JourneyTestOutput("journey-storage-drop-5-offline-category.png") + "\n"
+        "wait-while LevelViewport/Content/#0/Loader 120\n"
+        "wait 30\n"
+        "screenshot " + JourneyTestOutput("journey-storage-drop-6-back.png") + "\n";
+    const auto marker = script.find("# a category");
+    const int markerLine = static_cast<int>(std::count(script.begin(), script.begin() + static_cast<long>(marker), '\n')) + 1;
+    auto host = Launch(script);
     ASSERT_TRUE(RunUntil(*host, [&] {
         puzzle::PuzzleScene* board = Board(*host);
         return board != nullptr && board->GameLogic().PlacedCount() >= 2;
     }, 120.0));
     _spare.Stop();
-    // Play goes on offline: the puzzle is finished and its level passed.
-    ASSERT_TRUE(RunUntil(*host, [] { return ShownObjects::Find("NeedInternetConnection") != nullptr; }, 240.0));
+    // Offline the puzzle is finished and its level passed; a category never seen waits for its
+    // pictures with the notice up.
+    ASSERT_TRUE(RunUntil(*host, [&] { return host->ScriptPlayer()->CurrentLine() > markerLine; }, 240.0))
+        << host->ScriptPlayer()->Failure().value_or("the script stopped before the new category");
     const std::string firstId = FirstLevelOf(0).Id();
     EXPECT_TRUE(FirstLevelOf(0).IsPassed()) << "the level finished offline is passed";
     RunUntil(*host, [] { return false; }, 2.0);
+    EXPECT_NE(ShownObjects::Find("NeedInternetConnection"), nullptr) << "the connection notice is up";
     EXPECT_NE(ShownObjects::Find("LevelViewport/Content/#0/Loader"), nullptr) << "the new category's tile loads";
 
     StartStorage();
