@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <utility>
 
 #include "app/PuzzleApp.h"
 #include "app/ShownObjects.h"
 #include "core/di/AppKernel.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "levels/CategoryModel.h"
 #include "levels/LevelService.h"
 #include "menus/play/IPuzzleLauncher.h"
@@ -26,6 +32,42 @@ double RealNow() {
 
 std::string NameOf(const levels::LevelModel& level) {
     return level.Def().Category + "/" + level.Def().Image;
+}
+
+int CountObjects(const engine::Transform& transform) {
+    int count = 1;
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        count += CountObjects(*transform.GetChild(i));
+    }
+    return count;
+}
+
+int SceneObjectCount() {
+    if (!engine::Scene::HasCurrent()) {
+        return 0;
+    }
+    int count = 0;
+    engine::Scene& scene = engine::Scene::Current();
+    for (int i = 0; i < scene.RootCount(); ++i) {
+        count += CountObjects(scene.GetRoot(i).GetTransform());
+    }
+    return count;
+}
+
+// The process's resident memory now and at its peak, in MB, from the kernel's own account.
+std::pair<double, double> ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double now = 0.0;
+    double peak = 0.0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            now = std::stod(line.substr(6)) / 1024.0;
+        } else if (line.rfind("VmHWM:", 0) == 0) {
+            peak = std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return {now, peak};
 }
 
 // A stuck run must end rather than spin for ever: no step of a puzzle takes this long.
@@ -123,6 +165,20 @@ bool Autoplay::DismissOverlay() {
     return false;
 }
 
+void Autoplay::LogBoard() const {
+    // scripts/kill-resume compares this with the record the game was killed after.
+    int placed = 0;
+    int loose = 0;
+    int panel = 0;
+    for (puzzle::PuzzleItemViewModel* piece : _pieces->Board()->PuzzleItems()) {
+        placed += piece->OnPlace ? 1 : 0;
+        panel += piece->InBuffer ? 1 : 0;
+        loose += piece->IsDraggable() ? 1 : 0;
+    }
+    engine::Log::Info("autoplay: board of " + NameOf(*_level) + " shown: " + std::to_string(placed) + " placed, " +
+                      std::to_string(loose) + " loose, " + std::to_string(panel) + " in the panel");
+}
+
 void Autoplay::PlayNextPiece() {
     if (_pieces->Finished()) {
         _phase = Phase::Finishing;
@@ -146,14 +202,19 @@ void Autoplay::FinishPuzzle() {
     }
     ++_completed;
     const double seconds = engine::Time::GameTime() - _startGameTime;
-    char line[256];
+    const auto [residentNow, residentPeak] = ResidentMegabytes();
+    char line[384];
     std::snprintf(line, sizeof line,
-                  "autoplay %d/%d: %s %s, %d pieces, %.2f s, %lld frames, peak frame %.1f ms", _completed,
+                  "autoplay %d/%d: %s %s, %d pieces, %.2f s, %lld frames, peak frame %.1f ms; memory %.1f MB "
+                  "(peak %.1f MB), %d textures, %d materials, %d scene objects",
+                  _completed,
                   _options.Puzzles, NameOf(*_level).c_str(),
                   engine::EnumDescription<puzzle::Difficult>::NameOrNumber(board->GetPuzzleModel()->Difficult)
                       .c_str(),
                   board->PuzzleItems().Count(), seconds,
-                  static_cast<long long>(engine::Time::FrameCount() - _startFrame), _peakFrameSeconds * 1000.0);
+                  static_cast<long long>(engine::Time::FrameCount() - _startFrame), _peakFrameSeconds * 1000.0,
+                  residentNow, residentPeak, engine::Texture::LiveCount(), engine::Material::LiveCount(),
+                  SceneObjectCount());
     _lines.emplace_back(line);
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -213,6 +274,7 @@ void Autoplay::Advance() {
             // The board shows this level's puzzle (after a next-level tap the finished one stays
             // until the new picture is there).
             if (_pieces->Playable() && &_pieces->Board()->GetPuzzleModel()->LevelModel() == _level) {
+                LogBoard();
                 _phase = Phase::Playing;
                 _phaseRealStart = RealNow();
             }

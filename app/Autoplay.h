@@ -4,7 +4,8 @@
 // (or, after a category's last level, the next category's first level), then quits. At a
 // human-like pace by default; as fast as the frames allow (a few frames a drag, no pauses) when
 // `Fast`. Prints one line per puzzle: level, difficulty, pieces, game seconds, frames and the
-// longest frame's work.
+// longest frame's work, then what a long run must not grow: resident memory (now and peak),
+// live textures, materials and scene objects.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,7 @@ private:
     void Advance();
     void StartLevel(levels::LevelModel& level);
     void PlayNextPiece();
+    void LogBoard() const;
     void FinishPuzzle();
     bool DismissOverlay();
     levels::LevelModel* FindLevel(const std::string& name) const;

@@ -379,3 +379,27 @@ TEST_F(SpareStorageJourneyTest, TheStorageGoingDownInTheMiddleOfPlayLosesNothing
 }
 
 }  // namespace tessera::journey
+
+namespace tessera::journey {
+
+TEST_F(JourneyTest, TheAutoplayFinishesItsPuzzlesOneAfterAnotherAndQuits) {
+    app::CommandLine options;
+    options.Headless = true;
+    options.FixedStep = 1.0f / 60.0f;
+    options.Autoplay = 2;
+    app::GameHost host(options);
+    host.Boot();
+    ASSERT_NE(host.AutoplayRun(), nullptr);
+    RunUntil(host, [&] { return host.AutoplayRun()->Done(); }, 180.0);
+    ASSERT_EQ(host.AutoplayRun()->Completed(), 2);
+    const std::vector<std::string>& lines = host.AutoplayRun()->Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Nature/nature_01 Easy, 12 pieces"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Nature/nature_02 Easy, 12 pieces"), std::string::npos) << lines[1];
+    EXPECT_TRUE(host.Loop().QuitRequested());
+    host.Loop().Run(0);
+    const std::vector<AnalyticsEvent> events = Events();
+    EXPECT_NE(FindEvent(events, "LevelComplete", 1), nullptr) << "both puzzles were completed";
+}
+
+}  // namespace tessera::journey
