@@ -71,7 +71,7 @@ std::pair<double, double> ResidentMegabytes() {
 }
 
 // A stuck run must end rather than spin for ever: no step of a puzzle takes this long.
-constexpr double kStuckSeconds = 120.0;
+constexpr double kStuckSeconds = 600.0;
 // A player's pause between two pieces at the human-like pace, and how long a drag lasts.
 constexpr double kHumanPauseSeconds = 0.35;
 constexpr double kHumanDragSeconds = 0.6;

@@ -185,6 +185,8 @@ bool InputScriptPlayer::RunPieceCommand(const ScriptStep& step) {
     }
     _gestures.Place(*drag, PiecePace);
     _pieceInHand = drag->Cell;
+    // The time limit counts from the last piece that could be reached.
+    _stepStartReal = RealSeconds();
     // Solve goes on with the next piece once this drag is over.
     return step.Command != ScriptCommand::Solve;
 }

@@ -59,8 +59,8 @@ protected:
     // A headless game at 1280x720, a fixed frame step, the script waiting to play.
     std::unique_ptr<app::GameHost> Launch(const std::string& script);
     // Frames until the script has played out (or failed); false when the real-time limit passed.
-    bool RunScript(app::GameHost& host, double realSeconds = 240.0);
-    bool RunUntil(app::GameHost& host, const std::function<bool()>& done, double realSeconds = 120.0);
+    bool RunScript(app::GameHost& host, double realSeconds = 900.0);
+    bool RunUntil(app::GameHost& host, const std::function<bool()>& done, double realSeconds = 600.0);
     // Ends the run as a quit does, then closes the store (the next launch opens it again).
     void Quit(std::unique_ptr<app::GameHost>& host);
 

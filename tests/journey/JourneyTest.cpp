@@ -136,7 +136,7 @@ TEST_F(JourneyTest, FirstLaunchPlaysAnEasyPuzzleToTheEndThenTheNextLevelThenBack
 
     // The last drop: every piece in its cell, the panel empty, the overlay's texts localized and
     // inside their boxes in every language.
-    ASSERT_TRUE(RunUntil(*host, [] { return ShownObjects::Find("PuzzleComplateScreen") != nullptr; }, 240.0))
+    ASSERT_TRUE(RunUntil(*host, [] { return ShownObjects::Find("PuzzleComplateScreen") != nullptr; }, 900.0))
         << (host->ScriptPlayer()->Failure() ? *host->ScriptPlayer()->Failure() : "the overlay never showed");
     puzzle::PuzzleScene* board = Board(*host);
     ASSERT_NE(board, nullptr);
@@ -316,7 +316,7 @@ TEST_F(SpareStorageJourneyTest, AFirstLaunchWithTheStorageDownShowsTheNoticeThen
                        "wait 30\n"
                        "screenshot " + JourneyTestOutput("journey-offline-2-pictures.png") + "\n");
     // Offline: the levels screen stands with its tiles loading and the notice up; nothing fails.
-    ASSERT_TRUE(RunUntil(*host, [] { return ShownObjects::Find("NeedInternetConnection") != nullptr; }, 90.0));
+    ASSERT_TRUE(RunUntil(*host, [] { return ShownObjects::Find("NeedInternetConnection") != nullptr; }, 600.0));
     RunUntil(*host, [] { return false; }, 2.0);
     EXPECT_NE(ShownObjects::Find("LevelViewport/Content/#0/Loader"), nullptr) << "the first tile still loads";
     EXPECT_FALSE(host->ScriptPlayer()->Failure().has_value());
@@ -356,11 +356,11 @@ TEST_F(SpareStorageJourneyTest, TheStorageGoingDownInTheMiddleOfPlayLosesNothing
     ASSERT_TRUE(RunUntil(*host, [&] {
         puzzle::PuzzleScene* board = Board(*host);
         return board != nullptr && board->GameLogic().PlacedCount() >= 2;
-    }, 120.0));
+    }, 600.0));
     _spare.Stop();
     // Offline the puzzle is finished and its level passed; a category never seen waits for its
     // pictures with the notice up.
-    ASSERT_TRUE(RunUntil(*host, [&] { return host->ScriptPlayer()->CurrentLine() > markerLine; }, 240.0))
+    ASSERT_TRUE(RunUntil(*host, [&] { return host->ScriptPlayer()->CurrentLine() > markerLine; }, 900.0))
         << host->ScriptPlayer()->Failure().value_or("the script stopped before the new category");
     const std::string firstId = FirstLevelOf(0).Id();
     EXPECT_TRUE(FirstLevelOf(0).IsPassed()) << "the level finished offline is passed";

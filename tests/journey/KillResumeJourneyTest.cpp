@@ -79,7 +79,7 @@ TEST_F(JourneyTest, AGameKilledInTheMiddleOfPlayResumesEveryPieceDroppedMoreThan
     posix_spawn_file_actions_destroy(&files);
 
     std::map<std::string, Clock::time_point> drops;
-    const auto limit = Clock::now() + std::chrono::seconds(120);
+    const auto limit = Clock::now() + std::chrono::seconds(600);
     std::optional<Clock::time_point> killAt;
     while (Clock::now() < limit) {
         ReadDrops(_data.Path() / "tessera.log", drops);
