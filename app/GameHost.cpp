@@ -90,8 +90,12 @@ GameHost::GameHost(const CommandLine& options)
       _events(_loop, _input) {
     // The storage client made at start-up needs libcurl: loaded while the loading screen draws.
     platform::S3Client::LoadTransportInBackground();
+    // And the mixer library, which the main menu's click sound needs.
+    engine::AudioDevice::LoadLibraryInBackground();
     RegisterGameComponents(_componentTypes);
     _loop.Pacer().SetPresentWaitsForDisplay(_device.Context().VSync());
+    // The shaders the last run compiled come from the data directory's cache.
+    _device.EnableProgramCache();
     _scene.Attach(_loop, &_resources);
     // Input polls the window itself, first thing in the frame.
     engine::AddCanvasRaycasters(_events);

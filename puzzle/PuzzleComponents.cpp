@@ -7,6 +7,7 @@
 #include "puzzle/board/PuzzleScene.h"
 #include "puzzle/screen/EndSoundController.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
+#include "puzzle/screen/PuzzlePreview.h"
 #include "puzzle/screen/PuzzleScreen.h"
 #include "puzzle/screen/UiPuzzleItemViewModel.h"
 
@@ -20,6 +21,7 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<UiPuzzleItemViewModel>();
     types.Register<PuzzleComplateScreen>();
     types.Register<EndSoundController>();
+    types.Register<PuzzlePreview>();
     PuzzleScene::SetScreenType(core::ViewType::Of<PuzzleScreen>());
 }
 

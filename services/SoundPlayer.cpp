@@ -1,6 +1,7 @@
 #include "services/SoundPlayer.h"
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/ResourceCache.h"
@@ -82,7 +83,14 @@ void SoundPlayer::ApplyVolumes() {
 
 void SoundPlayer::PlayNextWhenDone() {
     // Audio plays in real time whatever the game's speed, so the pause is counted in real time.
-    if (_musicSource == nullptr || _musicSource->IsPlaying() || engine::Time::RealTime() < _nextTry) {
+    if (_musicSource == nullptr || _musicSource->IsPlaying()) {
+        return;
+    }
+    if (const double untilNextTry = _nextTry - engine::Time::RealTime(); untilNextTry > 0.0) {
+        // A game at rest still comes back for the next try.
+        if (engine::MainLoop::HasCurrent()) {
+            engine::MainLoop::Current().Pacer().RequestFrameWithin(untilNextTry);
+        }
         return;
     }
     if (!_starting) {

@@ -3,7 +3,8 @@
 // they are written (JsonRecord.h), and the codec does the rest.
 //
 // Writing: members in that order, floats from their 32-bit value in the shortest form that reads
-// back exactly ("1.0", "0.75", "0.1"), enumerations by name, absent strings and objects as null.
+// back exactly ("1.0", "0.75", "0.1"), enumerations by name, absent strings and objects as null
+// (a member declared with JsonLaterField is left out while absent).
 // Reading: a member missing from the text keeps the value the type's constructor gave it, unknown
 // members are ignored, enumerations come as a name or a defined number. Anything else that does not
 // fit is a JsonReadError naming where in the text it is. A record may declare a static
@@ -228,12 +229,8 @@ template <JsonRecordType T>
 struct JsonCodec<T> {
     static Json Write(const T& value) {
         Json object = Json::object();
-        std::apply(
-            [&](const auto&... field) {
-                ((object[field.Name] = JsonCodec<MemberType<decltype(field)>>::Write(value.*(field.Pointer))),
-                 ...);
-            },
-            JsonRecord<T>::Fields());
+        std::apply([&](const auto&... field) { (WriteField(object, value, field), ...); },
+                   JsonRecord<T>::Fields());
         return object;
     }
     static void Read(const Json& json, T& value) {
@@ -251,6 +248,17 @@ struct JsonCodec<T> {
 private:
     template <class F>
     using MemberType = std::remove_cvref_t<decltype(std::declval<T&>().*(std::declval<F>().Pointer))>;
+
+    template <class F>
+    static void WriteField(Json& object, const T& value, const F& field) {
+        const auto& member = value.*(field.Pointer);
+        if constexpr (requires { member.has_value(); }) {
+            if (field.OmittedWhenAbsent && !member.has_value()) {
+                return;
+            }
+        }
+        object[field.Name] = JsonCodec<MemberType<const F&>>::Write(member);
+    }
 
     template <class F>
     static void ReadField(const Json& json, T& value, const F& field) {

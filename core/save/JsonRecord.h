@@ -22,11 +22,20 @@ template <class TOwner, class TMember>
 struct JsonFieldInfo {
     const char* Name;
     TMember TOwner::*Pointer;
+    // A member added to a record after it was first stored: left out of the text while it holds
+    // no value, so records without it keep the text they always had.
+    bool OmittedWhenAbsent = false;
 };
 
 template <class TOwner, class TMember>
 constexpr JsonFieldInfo<TOwner, TMember> JsonField(const char* name, TMember TOwner::*pointer) {
     return {name, pointer};
+}
+
+// For an optional member written only while it holds a value (reading it is as for any member).
+template <class TOwner, class TMember>
+constexpr JsonFieldInfo<TOwner, TMember> JsonLaterField(const char* name, TMember TOwner::*pointer) {
+    return {name, pointer, true};
 }
 
 template <class T>

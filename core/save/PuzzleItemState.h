@@ -1,6 +1,7 @@
 #pragma once
 // The saved state of one piece of a saved puzzle.
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 #include "core/save/PuzzleItemStateCondition.h"
@@ -15,6 +16,8 @@ struct PuzzleItemState {
     engine::Vector3 Position{0.0f, 0.0f, 0.0f};  // zero for a piece in the side panel
     PuzzleItemStateCondition Condition = PuzzleItemStateCondition::Buffer;
     std::int32_t Index = 0;
+    // Quarter turns the piece lies turned by (the rotation mode); records without it have none.
+    std::optional<std::int32_t> Turn{};
 };
 
 template <>
@@ -22,7 +25,8 @@ struct JsonRecord<PuzzleItemState> {
     static constexpr auto Fields() {
         using T = PuzzleItemState;
         return std::make_tuple(JsonField("Key", &T::Key), JsonField("Position", &T::Position),
-                               JsonField("Condition", &T::Condition), JsonField("Index", &T::Index));
+                               JsonField("Condition", &T::Condition), JsonField("Index", &T::Index),
+                               JsonLaterField("Turn", &T::Turn));
     }
 };
 

@@ -16,6 +16,8 @@ struct PuzzleState {
     // Holds the whole structure; the saved member keeps this name.
     std::optional<puzzle::PuzzleStruct> PuzzleStructItem;
     std::optional<std::vector<PuzzleItemState>> ItemStates;
+    // Seconds of play so far, kept while the timer option is on; records made without it have none.
+    std::optional<float> PlayTime;
 };
 
 template <>
@@ -23,7 +25,8 @@ struct JsonRecord<PuzzleState> {
     static constexpr auto Fields() {
         using T = PuzzleState;
         return std::make_tuple(JsonField("Id", &T::Id), JsonField("PuzzleStructItem", &T::PuzzleStructItem),
-                               JsonField("ItemStates", &T::ItemStates));
+                               JsonField("ItemStates", &T::ItemStates),
+                               JsonLaterField("PlayTime", &T::PlayTime));
     }
 };
 

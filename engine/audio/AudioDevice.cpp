@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/audio/detail/MixerSession.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainLoop.h"
@@ -34,13 +35,17 @@ const std::shared_ptr<detail::MixerSession>& AudioDevice::Session() const {
 
 AudioDevice::AudioDevice(MainLoop& loop, AudioDeviceOptions options) : AudioDevice(options) {
     _loop = &loop;
-    _demand = loop.Pacer().AddDemand(
-        [this] { return IsMusicPlaying() ? MusicFrameInterval : FramePacer::Never; });
+    _musicEndsSeen = detail::MixerSession::MusicEnds();
+    _frameBegins = loop.On(FramePhase::Input, [this] { _musicEndsSeen = detail::MixerSession::MusicEnds(); });
+    _demand = loop.Pacer().AddDemand([this] {
+        return detail::MixerSession::MusicEnds() != _musicEndsSeen ? FramePacer::Now : FramePacer::Never;
+    });
 }
 
 AudioDevice::~AudioDevice() {
     if (_loop != nullptr) {
         _loop->Pacer().RemoveDemand(_demand);
+        _loop->Off(FramePhase::Input, _frameBegins);
     }
     g_current = nullptr;
 }
@@ -50,6 +55,10 @@ AudioDevice& AudioDevice::Current() {
         throw std::logic_error("AudioDevice::Current(): no audio device exists");
     }
     return *g_current;
+}
+
+void AudioDevice::LoadLibraryInBackground() {
+    detail::MixerLibrary::LoadInBackground();
 }
 
 bool AudioDevice::HasCurrent() {

@@ -5,6 +5,7 @@
 // game muted: one warning goes to the log, and every clip and source then works as a silent
 // no-op (sources report that nothing plays). Headless runs use SDL's dummy
 // driver (SDL_AUDIODRIVER=dummy), which opens like a real device and plays into nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,12 +28,10 @@ struct AudioDeviceOptions {
 
 class AudioDevice {
 public:
-    // How often the game's frames come at rest while music plays: the music output's per-frame
-    // rule (the next track when one ends) runs at this rate even when nothing else moves.
-    static constexpr double MusicFrameInterval = 0.25;
-
     explicit AudioDevice(AudioDeviceOptions options = {});
-    // A device that keeps the loop's frames coming at MusicFrameInterval while music plays.
+    // A device that asks the loop for a frame when a music track ends, so that the music
+    // output's per-frame rule (the next track) runs then, however long the game has rested.
+    // Playing music needs no frames otherwise.
     explicit AudioDevice(MainLoop& loop, AudioDeviceOptions options = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -56,11 +55,18 @@ public:
     const std::shared_ptr<detail::MixerSession>& Session() const;
     bool IsOpen() const { return _session != nullptr; }
 
+    // Begins loading the mixer library on a thread of its own, so that the first sound, or the
+    // first clip, need not wait for it.
+    static void LoadLibraryInBackground();
+
 private:
     AudioDeviceOptions _options;
     mutable std::shared_ptr<detail::MixerSession> _session;
     MainLoop* _loop = nullptr;
     Subscription _demand = 0;
+    Subscription _frameBegins = 0;
+    // The music stream's ends counted when the last frame began: any later one asks for a frame.
+    std::uint64_t _musicEndsSeen = 0;
 };
 
 }  // namespace tessera::engine

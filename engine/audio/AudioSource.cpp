@@ -14,15 +14,16 @@
 
 namespace tessera::engine {
 
-AudioSource::AudioSource() {
-    if (AudioDevice::HasCurrent()) {
-        _session = AudioDevice::Current().Session();
-        _channel = _session->AllocateChannel();
-    }
-    ApplyVolume();
+// A template's sources are made while the game starts: the sound output opens when one first
+// plays, not then (opening it loads the mixer library and its decoders).
+AudioSource::AudioSource() : _onDevice(AudioDevice::HasCurrent()) {}
+
+AudioSource::AudioSource(AudioDevice& device) : _onDevice(true) {
+    TakeSession(device);
 }
 
-AudioSource::AudioSource(AudioDevice& device) : _session(device.Session()) {
+void AudioSource::TakeSession(AudioDevice& device) {
+    _session = device.Session();
     _channel = _session->AllocateChannel();
     ApplyVolume();
 }
@@ -69,7 +70,11 @@ void AudioSource::Play() {
     if (!_clip.IsValid()) {
         return;
     }
-    if (IsMuted()) {
+    // Made while a device existed: this source sounds on it (unless it went meanwhile).
+    if (_session == nullptr && _onDevice && AudioDevice::HasCurrent()) {
+        TakeSession(AudioDevice::Current());
+    }
+    if (Silent()) {
         _silentStart = Time::RealTime();
         _silentPlaying = _loop || _clip.Length() > 0.0;
         return;
@@ -88,7 +93,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     _silentPlaying = false;
-    if (IsMuted()) {
+    if (Silent()) {
         return;
     }
     if (OwnsMusic()) {
@@ -99,7 +104,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
-    if (IsMuted()) {
+    if (Silent()) {
         return SilentClockPlaying();
     }
     if (_clip.IsSilent()) {
@@ -121,7 +126,7 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::ApplyVolume() const {
-    if (IsMuted()) {
+    if (Silent()) {
         return;
     }
     const int level = static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME));
@@ -136,6 +141,13 @@ bool AudioSource::OwnsMusic() const {
 }
 
 bool AudioSource::IsMuted() const {
+    if (_session == nullptr && _onDevice && AudioDevice::HasCurrent()) {
+        return AudioDevice::Current().IsMuted();
+    }
+    return Silent();
+}
+
+bool AudioSource::Silent() const {
     return !_session || _session->IsMuted();
 }
 

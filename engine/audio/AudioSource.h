@@ -24,8 +24,9 @@ class MixerSession;
 
 class AudioSource : public Component {
 public:
-    // A source on the current audio device; muted when there is none.
+    // A source on the current audio device (taken when it first plays); muted when there is none.
     AudioSource();
+    // A source on this device, which opens now.
     explicit AudioSource(AudioDevice& device);
     ~AudioSource() override;
 
@@ -49,6 +50,7 @@ public:
     void SetLoop(bool loop) { _loop = loop; }
     bool Loop() const { return _loop; }
 
+    // Whether this source's device is muted (asking opens the device).
     bool IsMuted() const;
 
 protected:
@@ -56,10 +58,15 @@ protected:
     void Deactivated() override;
 
 private:
+    void TakeSession(AudioDevice& device);
     void ApplyVolume() const;
     bool OwnsMusic() const;
     bool SilentClockPlaying() const;
+    // Nothing sounds here: no session taken yet, or a muted one.
+    bool Silent() const;
 
+    // Made while an audio device existed: its session is taken at the first Play.
+    bool _onDevice = false;
     std::shared_ptr<detail::MixerSession> _session;
     int _channel = -1;
     AudioClip _clip;

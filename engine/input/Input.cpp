@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,10 @@ static_assert(InputEvent::MouseDevice == SDL_MOUSE_TOUCHID,
 
 namespace {
 Input* g_current = nullptr;
+
+// How far, in pixels, the pointer may wander between a pan button's press and release for the
+// release to still be a click.
+constexpr float SecondaryClickSlop = 6.0f;
 
 // "=" is where "+" sits without shift on most layouts.
 std::optional<InputKey> GameKeyOf(SDL_Keycode key) {
@@ -282,6 +287,7 @@ void Input::BeginFrame() {
     }
     _zoomDelta = 0.0f;
     _panDelta = Vector2(0.0f);
+    _panClick.reset();
     _backPressed = false;
 }
 
@@ -355,17 +361,25 @@ bool Input::Apply(const InputEvent& event) {
         case InputEventKind::PointerMove:
             if (_panButtons > 0 && _mousePresent) {
                 _panDelta += event.Position - _pointerPosition;
+                _panMoved = _panMoved || glm::distance(event.Position, _panPressPosition) > SecondaryClickSlop;
             }
             _pointerPosition = event.Position;
             _mousePresent = true;
             return true;
         case InputEventKind::PanButtonDown:
+            if (_panButtons == 0) {
+                _panPressPosition = event.Position;
+                _panMoved = false;
+            }
             ++_panButtons;
             _pointerPosition = event.Position;
             _mousePresent = true;
             return true;
         case InputEventKind::PanButtonUp:
             _panButtons = std::max(0, _panButtons - 1);
+            if (_panButtons == 0 && !_panMoved) {
+                _panClick = _pointerPosition;
+            }
             return true;
         case InputEventKind::KeyDown:
         case InputEventKind::KeyUp:

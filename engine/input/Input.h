@@ -9,6 +9,7 @@
 // and Escape (or a phone's back key) as back, the right or middle button as a pan of the view, and
 // +/- and the arrow keys held down.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     bool PanButtonHeld() const { return !Captured() && _panButtons > 0; }
     // How far the pointer moved this frame while a pan button was held, in pixels.
     Vector2 PanDelta() const { return Captured() ? Vector2(0.0f) : _panDelta; }
+    // Where a pan button was pressed and released this frame without the pointer moving more than
+    // a few pixels in between: a secondary click, not a pan (never while the input is captured).
+    std::optional<Vector2> PanButtonClick() const { return Captured() ? std::nullopt : _panClick; }
     // +/- or an arrow key is held (never while the input is captured).
     bool KeyHeld(InputKey key) const { return !Captured() && _keysHeld[static_cast<int>(key)]; }
     // Escape or the back key went down this frame (never while the input is captured).
@@ -130,6 +134,9 @@ private:
     bool _backPressed = false;
     int _panButtons = 0;
     Vector2 _panDelta{0.0f};
+    Vector2 _panPressPosition{0.0f};
+    bool _panMoved = false;
+    std::optional<Vector2> _panClick;
     bool _keysHeld[InputKeyCount] = {};
     int _captures = 0;
     bool _mousePresent = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/detail/FlipRows.h"
 #include "engine/render/detail/GlTextureParameters.h"
 #include "engine/render/detail/TextureUploadThread.h"
@@ -90,7 +91,32 @@ void GlRenderDevice::InvalidateState() {
     ApplyState(_state, true);
 }
 
+ProgramBinaryCache* GlRenderDevice::OpenProgramCache() {
+    if (_programCacheWanted && !_programCacheTried) {
+        _programCacheTried = true;
+        _programCache = ProgramBinaryCache::ForCurrentContext();
+    }
+    return _programCache.get();
+}
+
+const ProgramBinaryCache* GlRenderDevice::ProgramCache() {
+    return OpenProgramCache();
+}
+
 DeviceHandle GlRenderDevice::CreateProgram(const ProgramSource& source) {
+    ProgramBinaryCache* cache = OpenProgramCache();
+    GLuint program = cache != nullptr ? cache->TryLoad(source) : 0;
+    if (program == 0) {
+        program = CompileProgram(source, cache != nullptr);
+        if (cache != nullptr) {
+            cache->Store(source, program);
+        }
+    }
+    _locations[program];
+    return program;
+}
+
+DeviceHandle GlRenderDevice::CompileProgram(const ProgramSource& source, bool retrievable) {
     const GLuint vertex = CompileStage(GL_VERTEX_SHADER, source.VertexSource, source.VertexFile);
     GLuint fragment = 0;
     try {
@@ -100,6 +126,9 @@ DeviceHandle GlRenderDevice::CreateProgram(const ProgramSource& source) {
         throw;
     }
     const GLuint program = glCreateProgram();
+    if (retrievable) {
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
@@ -113,7 +142,6 @@ DeviceHandle GlRenderDevice::CreateProgram(const ProgramSource& source) {
         throw Error("Shader " + source.Name + " (" + source.VertexFile + ", " + source.FragmentFile +
                     ") does not link: " + log);
     }
-    _locations[program];
     return program;
 }
 

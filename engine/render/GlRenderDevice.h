@@ -12,6 +12,7 @@
 
 namespace tessera::engine {
 
+class ProgramBinaryCache;
 class TextureUploadThread;
 class Window;
 
@@ -30,7 +31,14 @@ public:
     // Forgets the shadowed GL state, for when other code (a debug overlay) drew with GL directly.
     void InvalidateState();
 
+    // From the program cache when it holds these sources' binary, else compiled and linked (and
+    // then cached).
     DeviceHandle CreateProgram(const ProgramSource& source) override;
+    // Keeps linked programs in the data directory's cache from now on (the game does; tests that
+    // leave the data directory alone do not), unless the driver or the settings have none.
+    void EnableProgramCache() { _programCacheWanted = true; }
+    // The kept programs of earlier runs; null when not enabled, or the driver has none.
+    const ProgramBinaryCache* ProgramCache();
     void DestroyProgram(DeviceHandle program) override;
     int UniformLocation(DeviceHandle program, std::string_view name) override;
 
@@ -85,7 +93,13 @@ private:
     void ApplyState(const RenderState& state, bool force);
 
     GlContext _context;
+    DeviceHandle CompileProgram(const ProgramSource& source, bool retrievable);
+    ProgramBinaryCache* OpenProgramCache();
+
     std::unique_ptr<TextureUploadThread> _uploadThread;
+    std::unique_ptr<ProgramBinaryCache> _programCache;
+    bool _programCacheWanted = false;
+    bool _programCacheTried = false;
     bool _uploadThreadTried = false;
     std::unordered_map<DeviceHandle, LocationCache> _locations;
     std::unordered_map<DeviceHandle, MeshObjects> _meshes;

@@ -72,6 +72,7 @@ public:
     static const std::string& PropertyName(int id);
 
     const std::string& Name() const { return _source.Name; }
+    const ProgramSource& Source() const { return _source; }
     std::uint32_t Id() const { return _id; }
     const std::vector<ShaderProperty>& Properties() const { return _properties; }
     const ShaderProperty* FindProperty(int id) const;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@ namespace tessera::engine {
 
 namespace {
 Window* g_current = nullptr;
+// The type of the engine's wake event, registered by the window; 0 while there is none.
+std::atomic<Uint32> g_wakeEventType{0};
 
 [[noreturn]] void Fail(const std::string& what) {
     throw Error("Window: " + what + ": " + SDL_GetError());
@@ -79,11 +82,15 @@ Window::Window(const WindowOptions& options)
               SDL_GetCurrentVideoDriver() + (_headless ? ", headless" : ""));
     _previous = g_current;
     g_current = this;
+    if (const Uint32 type = SDL_RegisterEvents(1); type != static_cast<Uint32>(-1)) {
+        g_wakeEventType = type;
+    }
 }
 
 Window::~Window() {
     if (g_current == this) {
         g_current = _previous;
+        g_wakeEventType = 0;
     }
     SDL_DestroyWindow(_native->Sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -153,6 +160,17 @@ void Window::HandleWindowEvent(const SystemEvent& event, ApplicationNotices& not
         default:
             break;
     }
+}
+
+void Window::WakeFromAnyThread() {
+    const Uint32 type = g_wakeEventType.load();
+    if (type == 0) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = type;
+    // SDL's queue is safe to push to from any thread; a full queue wakes the waiter anyway.
+    SDL_PushEvent(&event);
 }
 
 void Window::WaitForEvent(double timeoutSeconds) {

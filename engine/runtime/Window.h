@@ -41,6 +41,9 @@ public:
     // Returns when a system event is queued (not taken: the next PollEvents gets it) or after
     // the timeout; an infinite timeout waits for the event.
     void WaitForEvent(double timeoutSeconds);
+    // Ends a WaitForEvent from any thread (a sound thread whose track has ended): an event of the
+    // engine's own is queued, which the frame then polls and passes over. Nothing without a window.
+    static void WakeFromAnyThread();
 
     // The drawable in pixels.
     int Width() const { return _width; }

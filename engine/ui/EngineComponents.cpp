@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
 
@@ -39,6 +40,7 @@ void RegisterComponents(ComponentTypeRegistry& types) {
     types.Register<Text>();
     types.Register<Button>();
     types.Register<Slider>();
+    types.Register<Toggle>();
     types.Register<ScrollView>();
     types.Register<Spinner>();
     types.Register<VerticalLayoutGroup>();

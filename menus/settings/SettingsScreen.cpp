@@ -4,6 +4,7 @@
 #include "engine/scene/FieldList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace tessera::menus {
 
@@ -11,10 +12,14 @@ void SettingsScreen::DeclareFields(engine::FieldList<SettingsScreen>& fields) {
     fields.Add("_musicSlider", &SettingsScreen::_musicSlider)
         .Add("_soundSlider", &SettingsScreen::_soundSlider)
         .Add("_backButton", &SettingsScreen::_backButton)
-        .Add("_background", &SettingsScreen::_background);
+        .Add("_background", &SettingsScreen::_background)
+        .Add("_timerToggle", &SettingsScreen::_timerToggle)
+        .Add("_previewToggle", &SettingsScreen::_previewToggle)
+        .Add("_rotationToggle", &SettingsScreen::_rotationToggle);
 }
 
 void SettingsScreen::OnShow() {
+    ShowOptions();
     if (!_soundService) {
         return;
     }
@@ -30,10 +35,21 @@ void SettingsScreen::OnShow() {
 void SettingsScreen::Activated() {
     core::ScreenViewModel::Activated();
     if (_soundSlider != nullptr) {
-        _connections.Connect(_soundSlider->EventValueChanged, [this](float value) { SoundValueChange(value); });
+        _connections.Connect(_soundSlider->EventValueChanged,
+                             [this](float value) { SoundValueChange(value); });
     }
     if (_musicSlider != nullptr) {
-        _connections.Connect(_musicSlider->EventValueChanged, [this](float value) { MusicValueChange(value); });
+        _connections.Connect(_musicSlider->EventValueChanged,
+                             [this](float value) { MusicValueChange(value); });
+    }
+    if (_timerToggle != nullptr) {
+        _connections.Connect(_timerToggle->EventValueChanged, [this](bool on) { TimerChange(on); });
+    }
+    if (_previewToggle != nullptr) {
+        _connections.Connect(_previewToggle->EventValueChanged, [this](bool on) { PreviewChange(on); });
+    }
+    if (_rotationToggle != nullptr) {
+        _connections.Connect(_rotationToggle->EventValueChanged, [this](bool on) { RotationChange(on); });
     }
     for (engine::Button* closing : {_backButton, _background}) {
         if (closing != nullptr) {
@@ -57,6 +73,46 @@ void SettingsScreen::MusicValueChange(float value) {
     if (_soundService) {
         _soundService->SetMusicValue(value);
     }
+}
+
+void SettingsScreen::ShowOptions() {
+    if (!_gameSaveService) {
+        return;
+    }
+    const core::GameOptionsState& options = _gameSaveService->GameOptions().Data();
+    if (_timerToggle != nullptr) {
+        _timerToggle->SetIsOnWithoutNotify(options.Timer);
+    }
+    if (_previewToggle != nullptr) {
+        _previewToggle->SetIsOnWithoutNotify(options.Preview);
+    }
+    if (_rotationToggle != nullptr) {
+        _rotationToggle->SetIsOnWithoutNotify(options.Rotation);
+    }
+}
+
+void SettingsScreen::TimerChange(bool on) {
+    ChangeOption(&core::GameOptionsState::Timer, on);
+}
+
+void SettingsScreen::PreviewChange(bool on) {
+    ChangeOption(&core::GameOptionsState::Preview, on);
+}
+
+void SettingsScreen::RotationChange(bool on) {
+    ChangeOption(&core::GameOptionsState::Rotation, on);
+}
+
+void SettingsScreen::ChangeOption(bool core::GameOptionsState::*option, bool on) {
+    if (!_gameSaveService) {
+        return;
+    }
+    auto& record = _gameSaveService->GameOptions();
+    if (record.Data().*option == on) {
+        return;
+    }
+    record.Data().*option = on;
+    record.Flush();
 }
 
 bool SettingsScreen::OnBackPressed() {

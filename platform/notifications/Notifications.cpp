@@ -1,5 +1,6 @@
 #include "platform/notifications/Notifications.h"
 
+#include "platform/notifications/BackgroundNotificationPlatform.h"
 #include "platform/notifications/SystemdNotificationPlatform.h"
 
 namespace tessera::platform {
@@ -14,7 +15,8 @@ std::unique_ptr<INotificationPlatform>& Installed() {
 INotificationPlatform& Notifications::Platform() {
     auto& platform = Installed();
     if (!platform) {
-        platform = std::make_unique<SystemdNotificationPlatform>();
+        // The desktop's tools run beside the game, not in its start.
+        platform = std::make_unique<BackgroundNotificationPlatform>(std::make_unique<SystemdNotificationPlatform>());
     }
     return *platform;
 }

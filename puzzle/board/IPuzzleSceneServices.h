@@ -2,6 +2,7 @@
 // The game's services the board calls around the opening and the completion of a puzzle:
 // advertising, the rating prompt, analytics and the completion sound. The services library
 // provides them; a board without them (tests, tools) skips those steps.
+#include <optional>
 #include <string>
 
 #include "engine/runtime/CancellationToken.h"
@@ -9,6 +10,14 @@
 #include "puzzle/types/Difficult.h"
 
 namespace tessera::puzzle {
+
+// The player's time on a finished, timed puzzle, for the completion overlay.
+struct CompletionTime {
+    float Seconds = 0.0f;
+    // The best time of the level and difficulty before this one, if there was one.
+    std::optional<float> PreviousBest;
+    bool NewBest = false;
+};
 
 class IPuzzleSceneServices {
 public:
@@ -24,6 +33,8 @@ public:
     virtual void LogLevelComplete(const std::string& levelId, const std::string& difficult) = 0;
     // The completion overlay over the board.
     virtual void ShowCompleteScreen() = 0;
+    // Right after the overlay is shown: the puzzle's time, or none when it was not timed.
+    virtual void ShowCompletionTime(const std::optional<CompletionTime>& /*time*/) {}
     virtual void PlayCompletionSound() = 0;
 };
 

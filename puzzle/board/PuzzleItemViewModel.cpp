@@ -1,5 +1,6 @@
 #include "puzzle/board/PuzzleItemViewModel.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "engine/input/MeshCollider.h"
@@ -53,7 +54,9 @@ void PuzzleItemViewModel::UpdateStatic() {
                                    Describe(model->PuzzleStructItem()) + " has no shape mesh");
     }
     _renderer->SetMesh(type->Mesh());
-    GetTransform().SetRotation(PieceViewRotation::Rotation(type->Rotation()));
+    _shapeRotation = PieceViewRotation::Rotation(type->Rotation());
+    _turn = 0;
+    GetTransform().SetRotation(_shapeRotation);
     BuildMaterial(*model, type->Rotation());
     InBuffer = false;
 }
@@ -80,6 +83,19 @@ void PuzzleItemViewModel::Unbind() {
     _material.reset();
     _model = nullptr;
     Tween = {};
+    _turn = 0;
+}
+
+void PuzzleItemViewModel::SetTurn(int turn) {
+    _turn = ((turn % 4) + 4) % 4;
+    // About the board's z axis, which points away from the viewer: a negative angle looks clockwise.
+    const engine::Quaternion turned = glm::angleAxis(-static_cast<float>(_turn) * 90.0f * DegreesToRadians,
+                                                     engine::Vector3(0.0f, 0.0f, 1.0f));
+    GetTransform().SetLocalRotation(turned * _shapeRotation);
+}
+
+void PuzzleItemViewModel::OnPointerClick(engine::PointerEventData& eventData) {
+    EventOnClick.Invoke(this, eventData);
 }
 
 void PuzzleItemViewModel::OnBeginDrag(engine::PointerEventData& eventData) {

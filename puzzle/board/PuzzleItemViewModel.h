@@ -27,7 +27,8 @@ namespace tessera::puzzle {
 class PuzzleItemViewModel : public core::CollectionItemViewModel<PuzzleItemModel*>,
                             public engine::IBeginDragHandler,
                             public engine::IDragHandler,
-                            public engine::IEndDragHandler {
+                            public engine::IEndDragHandler,
+                            public engine::IPointerClickHandler {
 public:
     static void DeclareFields(engine::FieldList<PuzzleItemViewModel>& fields);
 
@@ -42,6 +43,7 @@ public:
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
 
     // To the side panel: layer "UI", InBuffer, no collider.
     void ToScreen();
@@ -57,6 +59,13 @@ public:
     engine::Event<PuzzleItemViewModel*, engine::PointerEventData&> EventOnBeginDrag;
     engine::Event<PuzzleItemViewModel*, engine::PointerEventData&> EventOnDrag;
     engine::Event<PuzzleItemViewModel*, engine::PointerEventData&> EventOnEndDrag;
+    // A tap on the piece (a press and release without a drag).
+    engine::Event<PuzzleItemViewModel*, engine::PointerEventData&> EventOnClick;
+
+    // Quarter turns clockwise the player sees the piece turned by (0 to 3); it fits its cell only
+    // at 0. The whole piece turns, picture and outline together.
+    int Turn() const { return _turn; }
+    void SetTurn(int turn);
 
     // The material of the current binding; null while unbound.
     const engine::Material* Material() const { return _material.get(); }
@@ -73,6 +82,8 @@ private:
     engine::MeshRenderer* _renderer = nullptr;
     engine::MeshCollider* _collider = nullptr;
     std::unique_ptr<engine::Material> _material;
+    engine::Quaternion _shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int _turn = 0;
 };
 
 }  // namespace tessera::puzzle

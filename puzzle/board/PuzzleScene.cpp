@@ -9,6 +9,8 @@
 
 #include "core/async/ExecuteUtils.h"
 #include "core/views/ViewType.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/EnumDescription.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
@@ -18,6 +20,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "puzzle/board/PuzzleBestTimes.h"
 
 namespace tessera::puzzle {
 
@@ -128,7 +131,10 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         if (_puzzleScreen != nullptr) {
             _puzzleScreen->SetNextButton(false);
         }
-        _preview->Object().SetActive(true);
+        if (_gameSaveService) {
+            _boardPictureShown = _gameSaveService->GameOptions().Data().ShowsBoardPicture();
+        }
+        _preview->Object().SetActive(_boardPictureShown);
         _preview->Material().SetTexture(BaseMapId,
                                         _puzzleSprite != nullptr ? _puzzleSprite->GetTexture() : nullptr);
         PieceContainer().Object().SetActive(true);
@@ -137,12 +143,17 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         _puzzleItems.Clear();
         _gameLogic.StartRound(&puzzleModel);
         UpdateBounds();
+        _applicationPaused = false;
+        _rotationMode = _gameSaveService && _gameSaveService->GameOptions().Data().Rotation;
+        _timer.Start(saved != nullptr ? saved->PlayTime : std::nullopt,
+                     _gameSaveService && _gameSaveService->GameOptions().Data().Timer);
         if (saved != nullptr) {
             // Copied: the record is replaced by the next save, which the restore may cause.
             const core::PuzzleState record = *saved;
             Restore(record, puzzleModel);
         } else {
             CreatePuzzleItems(puzzleModel);
+            DealTurns();
             ScatterPuzzle(_puzzleSerial, _boardCancellation->Token()).Detach();
         }
     } catch (const engine::OperationCanceledError&) {
@@ -154,6 +165,13 @@ engine::Task<> PuzzleScene::Show(PuzzleModel& puzzleModel) {
         // Logged once by whoever started the Show without waiting for it.
         _showPending = false;
         throw;
+    }
+}
+
+void PuzzleScene::SetBoardPictureShown(bool shown) {
+    _boardPictureShown = shown;
+    if (_puzzleSprite != nullptr) {
+        _preview->Object().SetActive(shown);
     }
 }
 
@@ -246,6 +264,11 @@ void PuzzleScene::Restore(const core::PuzzleState& saved, PuzzleModel& puzzleMod
         piece.OnPlace = false;
         piece.InBuffer = false;
         PuzzleItemStateCondition condition = state.Condition;
+        // A placed piece always lies the right way; a turned one keeps the board in rotation mode.
+        if (condition != PuzzleItemStateCondition::Placed && state.Turn.value_or(0) % 4 != 0) {
+            piece.SetTurn(*state.Turn);
+            _rotationMode = true;
+        }
         if (condition == PuzzleItemStateCondition::OnScene && _puzzleScreen != nullptr) {
             const Vector3 viewport = _cameraController->Camera().WorldToViewportPoint(transform.Position());
             if (!_puzzleScreen->InScreenSpace(Vector2(viewport))) {
@@ -402,14 +425,31 @@ void PuzzleScene::Save() {
             state.Position = piece->GetTransform().LocalPosition();
         }
         state.Index = piece->GetTransform().GetSiblingIndex();
+        if (_rotationMode) {
+            state.Turn = piece->Turn();
+        }
         record->ItemStates->push_back(state);
     }
+    record->PlayTime = _timer.Seconds();
     _puzzleSaveService->Save(std::move(record));
     _saveDue = false;
     _lastSaveTime = engine::Time::GameTime();
 }
 
+bool PuzzleScene::InPlay() const {
+    if (_puzzleModel == nullptr || _showPending || _playAnimation || _applicationPaused ||
+        _gameLogic.IsFinish()) {
+        return false;
+    }
+    // An overlay (the rate prompt, a notice) over the board stops the clock.
+    const core::ScreenManager* screens = ScreenManager();
+    return screens == nullptr || screens->TopScreens().empty() ||
+           screens->TopScreens().back() == &screens->DefaultScreen();
+}
+
 void PuzzleScene::Update() {
+    _timer.Tick(engine::Time::DeltaTime(), InPlay());
+    TurnPieceUnderSecondaryClick();
     // A drop that changed the board is saved within a second, so a crash loses at most that.
     if (!_saveDue || _playAnimation) {
         return;
@@ -423,7 +463,9 @@ void PuzzleScene::Update() {
     }
 }
 
-void PuzzleScene::ApplicationPause(bool /*paused*/) {
+void PuzzleScene::ApplicationPause(bool paused) {
+    _applicationPaused = paused;
+    _timer.Interrupt();
     if (IsActiveAndEnabled() && !_gameLogic.IsFinish()) {
         Save();
     }
@@ -468,12 +510,51 @@ void PuzzleScene::OnPuzzleItemCreate(PuzzleItemViewModel* piece) {
         [this](PuzzleItemViewModel* p, engine::PointerEventData& e) { PuzzleItemOnEventOnDrag(p, e); });
     piece->EventOnEndDrag.Add(
         [this](PuzzleItemViewModel* p, engine::PointerEventData& e) { PuzzleItemOnEventOnEndDrag(p, e); });
+    piece->EventOnClick.Add([this](PuzzleItemViewModel* p, engine::PointerEventData&) { TurnPiece(*p); });
+}
+
+void PuzzleScene::DealTurns() {
+    if (!_rotationMode) {
+        return;
+    }
+    for (PuzzleItemViewModel* piece : _puzzleItems) {
+        piece->SetTurn(engine::Random::Range(0, 4));
+    }
+}
+
+void PuzzleScene::TurnPieceUnderSecondaryClick() {
+    if (!_rotationMode || !engine::Input::HasCurrent() || !engine::EventSystem::HasCurrent()) {
+        return;
+    }
+    const std::optional<Vector2> click = engine::Input::Current().PanButtonClick();
+    if (!click) {
+        return;
+    }
+    // Through the event system's raycast, so the interface over the board keeps the click.
+    engine::PointerEventData pointer;
+    pointer.Position = *click;
+    std::vector<engine::RaycastResult> hits;
+    engine::EventSystem::Current().RaycastAll(pointer, hits);
+    if (!hits.empty() && hits.front().Object != nullptr) {
+        if (auto* piece = hits.front().Object->GetComponent<PuzzleItemViewModel>()) {
+            TurnPiece(*piece);
+        }
+    }
+}
+
+void PuzzleScene::TurnPiece(PuzzleItemViewModel& piece) {
+    if (!_rotationMode || _playAnimation || !piece.IsDraggable() || _dragPiece != nullptr) {
+        return;
+    }
+    piece.SetTurn(piece.Turn() + 1);
+    _saveDue = true;
 }
 
 void PuzzleScene::OnPuzzleItemDestroy(PuzzleItemViewModel* piece) {
     piece->EventOnBeginDrag.Clear();
     piece->EventOnDrag.Clear();
     piece->EventOnEndDrag.Clear();
+    piece->EventOnClick.Clear();
     if (_dragPiece == piece) {
         _dragPiece = nullptr;
     }
@@ -535,6 +616,10 @@ engine::Task<> PuzzleScene::MovableStateFalse() {
 }
 
 bool PuzzleScene::TryPlace(PuzzleItemViewModel& piece, Vector3 target) {
+    // A turned piece does not fit its cell until the player turns it the right way.
+    if (piece.Turn() != 0) {
+        return false;
+    }
     Vector3 cell;
     if (!_puzzlePositionController.TryMagnetizationToPlace(*piece.Model(), {target.x, target.y, 0.0f},
                                                            cell)) {
@@ -595,16 +680,31 @@ engine::Task<> PuzzleScene::OnPuzzleComplete(std::uint64_t puzzle, engine::Cance
     if (_puzzleSaveService) {
         _puzzleSaveService->PuzzleComplete(puzzleModel);
     }
+    const std::optional<CompletionTime> time = FinishTimer();
     if (_services != nullptr) {
         _services->LogLevelComplete(puzzleModel.LevelModel().Def().Id,
                                     engine::EnumDescription<Difficult>::NameOrNumber(puzzleModel.Difficult));
         _services->ShowCompleteScreen();
+        _services->ShowCompletionTime(time);
         _services->PlayCompletionSound();
     }
     puzzleModel.LevelModel().Complete();
     SetPlayAnimation(true);
     EventPuzzleComplete.Invoke();
     _cameraController->PlayResetCamera([this, puzzle] { OnCameraReset(puzzle); });
+}
+
+std::optional<CompletionTime> PuzzleScene::FinishTimer() {
+    if (!_timer.Enabled() || !_timer.Seconds() || _puzzleModel == nullptr || !_gameSaveService) {
+        return std::nullopt;
+    }
+    CompletionTime time;
+    time.Seconds = *_timer.Seconds();
+    PuzzleBestTimes bestTimes(_gameSaveService->BestTimes());
+    const core::PuzzleSaveKey key{_puzzleModel->Difficult, _puzzleModel->SaveId()};
+    time.PreviousBest = bestTimes.Best(key);
+    time.NewBest = bestTimes.Offer(key, time.Seconds);
+    return time;
 }
 
 void PuzzleScene::OnCameraReset(std::uint64_t puzzle) {

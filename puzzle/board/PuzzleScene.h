@@ -29,6 +29,7 @@
 #include "puzzle/board/PuzzleGameLogic.h"
 #include "puzzle/board/PuzzlePositionController.h"
 #include "puzzle/board/PuzzleSaveService.h"
+#include "puzzle/board/PuzzleTimer.h"
 #include "puzzle/board/StackCameraController.h"
 #include "puzzle/model/PuzzleItemService.h"
 #include "puzzle/model/PuzzleModel.h"
@@ -37,7 +38,7 @@ namespace tessera::puzzle {
 
 class PuzzleScene : public core::SceneViewModel, public core::IInitializable, public IPuzzleCameraOwner {
     TESSERA_INJECT_MEMBERS(PuzzleScene, core::SceneViewModel, _puzzleItemService, _puzzleSaveService,
-                           _levelImageController, _stackCameraController)
+                           _levelImageController, _stackCameraController, _gameSaveService)
 
 public:
     static void DeclareFields(engine::FieldList<PuzzleScene>& fields);
@@ -77,6 +78,16 @@ public:
     bool CompletionRunning() const { return _completionStarted && !_completionShown; }
 
     PuzzleModel* GetPuzzleModel() const { return _puzzleModel; }
+    // The faint picture under the board (the player may turn it off in the picture preview).
+    void SetBoardPictureShown(bool shown);
+    bool BoardPictureShown() const { return _boardPictureShown; }
+    // Pieces come turned and the player turns them back (the rotation option, or a saved board
+    // with turned pieces).
+    bool RotationMode() const { return _rotationMode; }
+    // A loose piece turns a quarter clockwise (a tap on it, or the right mouse button).
+    void TurnPiece(PuzzleItemViewModel& piece);
+    // The time spent on the puzzle (counting only while the timer option is on).
+    const PuzzleTimer& Timer() const { return _timer; }
     const PuzzleGameLogic& GameLogic() const { return _gameLogic; }
     PuzzleCollection& PuzzleItems() { return _puzzleItems; }
     PuzzleCameraController& CameraController() const { return *_cameraController; }
@@ -139,6 +150,9 @@ private:
     void PuzzleItemOnEventOnBeginDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
     void PuzzleItemOnEventOnDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
     void PuzzleItemOnEventOnEndDrag(PuzzleItemViewModel* piece, engine::PointerEventData& eventData);
+    void DealTurns();
+    // A secondary click (the right mouse button) on a loose piece turns it.
+    void TurnPieceUnderSecondaryClick();
     engine::Vector3 GetItemPosition(const PuzzleItemViewModel& piece,
                                     const engine::PointerEventData& eventData) const;
     void EndDrag();
@@ -150,11 +164,15 @@ private:
     engine::Task<> OnPuzzleComplete(std::uint64_t puzzle, engine::CancellationToken token);
     void OnCameraReset(std::uint64_t puzzle);
     void SetPlayAnimation(bool value) { _playAnimation = value; }
+    // The player can play: the board is up with nothing over it and the game is not paused.
+    bool InPlay() const;
+    std::optional<CompletionTime> FinishTimer();
 
     core::Inject<PuzzleItemService> _puzzleItemService;
     core::Inject<PuzzleSaveService> _puzzleSaveService;
     core::Inject<content::LevelImageController> _levelImageController;
     core::Inject<StackCameraController> _stackCameraController;
+    core::Inject<core::PuzzleGameSaveService> _gameSaveService;
 
     // Template-set.
     PuzzleCollection _puzzleItems;
@@ -190,6 +208,10 @@ private:
     bool _completionStarted = false;
     bool _completionShown = false;
     bool _saveDue = false;
+    PuzzleTimer _timer;
+    bool _applicationPaused = false;
+    bool _boardPictureShown = true;
+    bool _rotationMode = false;
     double _lastSaveTime = -1.0e9;
     engine::Subscription _piecesCreated = 0;
 };

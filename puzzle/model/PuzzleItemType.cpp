@@ -8,10 +8,17 @@ namespace tessera::puzzle {
 
 PuzzleItemType::PuzzleItemType(const core::PuzzleItemTypePresetDef& preset, std::int32_t rotation)
     : _def(&preset), _rotation(rotation), _connectors(preset.GetConnections()) {
-    _mesh = engine::ResourceCache::Current().TryLoad<engine::Mesh>(std::string(PuzzleMeshPath) + preset.Mesh);
     for (std::int32_t turn = 0; turn < rotation; ++turn) {
         _connectors = _connectors.Rotate();
     }
+}
+
+const engine::ResourceHandle<engine::Mesh>& PuzzleItemType::MeshHandle() const {
+    if (!_meshLoaded) {
+        _meshLoaded = true;
+        _mesh = engine::ResourceCache::Current().TryLoad<engine::Mesh>(std::string(PuzzleMeshPath) + _def->Mesh);
+    }
+    return _mesh;
 }
 
 }  // namespace tessera::puzzle

@@ -15,8 +15,9 @@ class PuzzleItemType {
 public:
     static constexpr const char* PuzzleMeshPath = "Meshes/Puzzle/";
 
-    // Loads the mesh through the current resource cache; a mesh that cannot be loaded leaves the
-    // shape without one.
+    // The mesh is loaded through the current resource cache when first asked for (a puzzle being
+    // built), not with the catalogue at start-up; a mesh that cannot be loaded leaves the shape
+    // without one.
     PuzzleItemType(const core::PuzzleItemTypePresetDef& preset, std::int32_t rotation);
 
     // Owned by the design data.
@@ -25,15 +26,17 @@ public:
     // The preset's connectors after Rotation quarter turns.
     const PuzzleItemConnectors& Connectors() const { return _connectors; }
     // Null when the mesh could not be loaded.
-    engine::Mesh* Mesh() const { return _mesh.Get(); }
-    const engine::ResourceHandle<engine::Mesh>& MeshHandle() const { return _mesh; }
+    engine::Mesh* Mesh() const { return MeshHandle().Get(); }
+    const engine::ResourceHandle<engine::Mesh>& MeshHandle() const;
     PuzzleItemTypeKey Key() const { return {_def->Id, _rotation}; }
 
 private:
     const core::PuzzleItemTypePresetDef* _def;
     std::int32_t _rotation;
     PuzzleItemConnectors _connectors;
-    engine::ResourceHandle<engine::Mesh> _mesh;
+    // Loaded on first use: the catalogue is made at start-up, its meshes needed only by a puzzle.
+    mutable engine::ResourceHandle<engine::Mesh> _mesh;
+    mutable bool _meshLoaded = false;
 };
 
 }  // namespace tessera::puzzle

@@ -42,6 +42,12 @@ void PuzzleSceneServices::ShowCompleteScreen() {
     }
 }
 
+void PuzzleSceneServices::ShowCompletionTime(const std::optional<CompletionTime>& time) {
+    if (_screens != nullptr) {
+        _screens->GetScreen<PuzzleComplateScreen>().SetCompletionTime(time);
+    }
+}
+
 void PuzzleSceneServices::PlayCompletionSound() {
     const engine::AudioClip* clip = _endSounds != nullptr ? _endSounds->Get() : nullptr;
     if (clip != nullptr && _services.SoundPlayer != nullptr) {

@@ -49,6 +49,7 @@ public:
     void ShowRateScreen() override;
     void LogLevelComplete(const std::string& levelId, const std::string& difficult) override;
     void ShowCompleteScreen() override;
+    void ShowCompletionTime(const std::optional<CompletionTime>& time) override;
     void PlayCompletionSound() override;
 
 private:

@@ -22,9 +22,11 @@
 #include "core/di/AppKernel.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/UiService.h"
+#include "core/save/PuzzleGameSaveService.h"
 #include "core/scenes/SceneManager.h"
 #include "core/scenes/SceneViewModel.h"
 #include "engine/input/TestInput.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/SceneObject.h"
@@ -33,6 +35,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "menus/energy/IRewardedAdShow.h"
 #include "menus/energy/NeedEnergyScreen.h"
 #include "menus/play/IPuzzleLauncher.h"
@@ -311,6 +314,43 @@ TEST_F(DialogsOverMainMenuTest, SettingsSlidersAreStoredAtOnceAndShownAgain) {
     Shot("dialog-settings-next-launch.png");
     EXPECT_FLOAT_EQ(SliderAt(again, "Panel/Sounds/Slider").Value(), storedSound);
     EXPECT_FLOAT_EQ(SliderAt(again, "Panel/Music/Slider").Value(), 0.0f);
+}
+
+TEST_F(DialogsOverMainMenuTest, OptionSwitchesAreOffAtFirstStoredAtOnceAndShownAgain) {
+    Launch();
+    auto& settings = Screens().ShowOverlay<menus::SettingsScreen>();
+    _touch->RunFrames(1);
+    auto options = [&] { return Service<core::PuzzleGameSaveService>().GameOptions().Data(); };
+    EXPECT_FALSE(options().Timer);
+    EXPECT_FALSE(options().Preview);
+    Tap(settings, "Panel/Timer/Toggle");
+    Tap(settings, "Panel/Preview/Toggle");
+    Shot("dialog-settings-options-on.png");
+    EXPECT_TRUE(options().Timer);
+    EXPECT_TRUE(options().Preview);
+    Tap(settings, "Panel/Preview/Toggle");
+    EXPECT_FALSE(options().Preview) << "a second tap turns it off again";
+    EXPECT_FALSE(options().Rotation);
+    Tap(settings, "Panel/Rotation/Toggle");
+    EXPECT_TRUE(options().Rotation);
+    EXPECT_EQ(engine::PreferenceStore::Default().GetString("GameOptions"),
+              R"({"Timer":true,"Preview":false,"BoardPicture":true,"Rotation":true})");
+
+    Launch();
+    auto& again = Screens().ShowOverlay<menus::SettingsScreen>();
+    _touch->RunFrames(1);
+    auto toggleAt = [&again](const char* path) {
+        return again.Object().GetTransform().Find(path)->Object().GetComponent<engine::Toggle>();
+    };
+    engine::Toggle* timer = toggleAt("Panel/Timer/Toggle");
+    engine::Toggle* preview = toggleAt("Panel/Preview/Toggle");
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(timer->IsOn()) << "the next run shows the stored choice";
+    EXPECT_FALSE(preview->IsOn());
+    engine::Toggle* rotation = toggleAt("Panel/Rotation/Toggle");
+    ASSERT_NE(rotation, nullptr);
+    EXPECT_TRUE(rotation->IsOn());
 }
 
 TEST_F(DialogsOverMainMenuTest, RatePromptIsOfferedOnceARunAndNeverAfterRating) {

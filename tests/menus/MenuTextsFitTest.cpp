@@ -76,7 +76,8 @@ TEST_F(MenuTextsFitTest, NoMenuTextOverflowsItsBoxInAnyLanguage) {
              {"Blueprints/Screens/MainMenu/MainMenuScreen", "Blueprints/Screens/Levels/LevelsScreen",
               "Blueprints/Screens/LevelPlay/LevelPlayScreen",
               "Blueprints/Screens/QuitConfirm/QuitConfirmScreen", "Blueprints/Screens/MainGallery/MainGalleryScreen",
-              "Blueprints/Screens/Gallery/GalleryScreen", "Blueprints/Screens/Credits/CreditsScreen"}) {
+              "Blueprints/Screens/Gallery/GalleryScreen", "Blueprints/Screens/Credits/CreditsScreen",
+              "Blueprints/Screens/Settings/SettingsScreen"}) {
             engine::SceneObject& screen = Make(path);
             screen.SetActive(true);
             if (std::string(path).ends_with("LevelPlayScreen")) {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace tessera::engine::detail {
 
@@ -16,15 +18,21 @@ constexpr const char* LibraryFile = "libSDL2_mixer-2.0.0.dylib";
 constexpr const char* LibraryFile = "libSDL2_mixer-2.0.so.0";
 #endif
 
-struct Loaded {
-    MixerLibrary* Library = nullptr;
-    std::string Failure;
-    bool Tried = false;
+// The background load's thread, joined when the process ends so that it never outlives the
+// library state it fills.
+struct BackgroundLoad {
+    std::once_flag Started;
+    std::thread Thread;
+    ~BackgroundLoad() {
+        if (Thread.joinable()) {
+            Thread.join();
+        }
+    }
 };
 
-Loaded& State() {
-    static Loaded state;
-    return state;
+BackgroundLoad& Background() {
+    static BackgroundLoad load;
+    return load;
 }
 
 template <class Function>
@@ -55,6 +63,7 @@ bool MixerLibrary::Resolve(void* handle, std::string& failure) {
     all &= Bind(handle, "Mix_PlayMusic", PlayMusic, failure);
     all &= Bind(handle, "Mix_HaltChannel", HaltChannel, failure);
     all &= Bind(handle, "Mix_HaltMusic", HaltMusic, failure);
+    all &= Bind(handle, "Mix_HookMusicFinished", HookMusicFinished, failure);
     all &= Bind(handle, "Mix_Playing", Playing, failure);
     all &= Bind(handle, "Mix_PlayingMusic", PlayingMusic, failure);
     all &= Bind(handle, "Mix_Volume", Volume, failure);
@@ -62,25 +71,39 @@ bool MixerLibrary::Resolve(void* handle, std::string& failure) {
     return all;
 }
 
+struct MixerLibrary::Loaded {
+    MixerLibrary* Library = nullptr;
+    std::string Failure;
+};
+
+MixerLibrary::Loaded& MixerLibrary::State() {
+    // Made once, by whichever thread asks first; the others wait for it (a function's static).
+    static Loaded state = [] {
+        Loaded loaded;
+        // Kept for the whole run: the mixer's thread and clips use it until the process ends.
+        void* handle = SDL_LoadObject(LibraryFile);
+        if (handle == nullptr) {
+            loaded.Failure = std::string("SDL_mixer could not be loaded: ") + SDL_GetError();
+            return loaded;
+        }
+        static MixerLibrary library;
+        if (!library.Resolve(handle, loaded.Failure)) {
+            SDL_UnloadObject(handle);
+            return loaded;
+        }
+        loaded.Library = &library;
+        return loaded;
+    }();
+    return state;
+}
+
 const MixerLibrary* MixerLibrary::Load() {
-    Loaded& state = State();
-    if (state.Tried) {
-        return state.Library;
-    }
-    state.Tried = true;
-    // Kept for the whole run: the mixer's thread and clips use it until the process ends.
-    void* handle = SDL_LoadObject(LibraryFile);
-    if (handle == nullptr) {
-        state.Failure = std::string("SDL_mixer could not be loaded: ") + SDL_GetError();
-        return nullptr;
-    }
-    static MixerLibrary library;
-    if (!library.Resolve(handle, state.Failure)) {
-        SDL_UnloadObject(handle);
-        return nullptr;
-    }
-    state.Library = &library;
-    return state.Library;
+    return State().Library;
+}
+
+void MixerLibrary::LoadInBackground() {
+    BackgroundLoad& load = Background();
+    std::call_once(load.Started, [&load] { load.Thread = std::thread([] { State(); }); });
 }
 
 const std::string& MixerLibrary::Failure() {

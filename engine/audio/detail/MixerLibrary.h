@@ -11,8 +11,11 @@ namespace tessera::engine::detail {
 
 class MixerLibrary {
 public:
-    // Loads the library once (main thread); null when it can't, with Failure() saying why.
+    // Loads the library once (waiting for a load begun in the background, if any); null when it
+    // can't, with Failure() saying why.
     static const MixerLibrary* Load();
+    // Begins loading it on a thread of its own, so that the first sound need not wait for it.
+    static void LoadInBackground();
     static const std::string& Failure();
     // The loaded library; only where a session is open (so Load() succeeded).
     static const MixerLibrary& Get();
@@ -32,12 +35,15 @@ public:
     decltype(&Mix_PlayMusic) PlayMusic = nullptr;
     decltype(&Mix_HaltChannel) HaltChannel = nullptr;
     decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_HookMusicFinished) HookMusicFinished = nullptr;
     decltype(&Mix_Playing) Playing = nullptr;
     decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
     decltype(&Mix_Volume) Volume = nullptr;
     decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
 
 private:
+    struct Loaded;
+    static Loaded& State();
     MixerLibrary() = default;
     bool Resolve(void* handle, std::string& failure);
 };

@@ -5,8 +5,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/audio/detail/AlsaMessages.h"
+#include "engine/runtime/Window.h"
 
 namespace tessera::engine::detail {
 
@@ -16,7 +18,19 @@ std::weak_ptr<MixerSession>& LiveSession() {
     return session;
 }
 constexpr int kInitialChannels = 16;
+
+std::atomic<std::uint64_t> g_musicEnds{0};
+
+// On the mixer's thread, with its lock held: no mixer call here, only the count and the wake.
+void OnMusicFinished() {
+    g_musicEnds.fetch_add(1);
+    Window::WakeFromAnyThread();
+}
 }  // namespace
+
+std::uint64_t MixerSession::MusicEnds() {
+    return g_musicEnds.load();
+}
 
 MixerSession::MixerSession(const MixerOptions& options) {
     const MixerLibrary* mixer = MixerLibrary::Load();
@@ -47,11 +61,13 @@ MixerSession::MixerSession(const MixerOptions& options) {
     }
     mixer->AllocateChannels(kInitialChannels);
     _channelsInUse.assign(kInitialChannels, false);
+    mixer->HookMusicFinished(&OnMusicFinished);
 }
 
 MixerSession::~MixerSession() {
     if (_open) {
         const MixerLibrary& mixer = MixerLibrary::Get();
+        mixer.HookMusicFinished(nullptr);
         mixer.HaltChannel(-1);
         mixer.HaltMusic();
         if (_leaveOpenAtExit) {

@@ -2,6 +2,7 @@
 // The opened mixer, shared by the device, its clips and its sources: it closes only when the last
 // of them is gone, so a clip or source that outlives the device never frees into a closed mixer.
 // A muted session never opened anything.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // A mixer channel for one source's own use; -1 when muted.
     int AllocateChannel();
     void ReleaseChannel(int channel);
+
+    // How many times the music stream has ended (played out or halted) in this process. The mixer
+    // counts it on its own thread and wakes a resting frame loop (Window::WakeFromAnyThread).
+    static std::uint64_t MusicEnds();
 
     // The one music stream of the mixer belongs to the source that last played music on it.
     AudioSource* MusicOwner() const { return _musicOwner; }

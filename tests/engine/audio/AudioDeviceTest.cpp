@@ -142,8 +142,15 @@ TEST(AudioDeviceTest, TheSoundOutputOpensOnFirstUseNotWhenMade) {
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(Warnings(log), 0);
 
+    // A template's sources are made at start-up: they wait for their first sound.
     AudioSource effects;
+    effects.SetVolume(0.5f);
+    effects.Stop();
+    EXPECT_FALSE(effects.IsPlaying());
+    EXPECT_FALSE(device.IsOpen());
+    effects.Play(AudioClip::FromBytes("Sounds/Click", SineWaveWav(0.1)));
     EXPECT_TRUE(device.IsOpen());
     EXPECT_TRUE(device.IsMuted());
+    EXPECT_TRUE(effects.IsMuted());
     EXPECT_EQ(Warnings(log), 1);
 }

@@ -136,18 +136,31 @@ TEST_F(AudioSourceTest, SourcesAndClipsMayOutliveTheDevice) {
     source.reset();
 }
 
-TEST_F(AudioSourceTest, PlayingMusicKeepsTheLoopsFramesComingAtALowRate) {
+// A game at rest with music playing sleeps: the music output needs a frame only when its track
+// ends (for the player to start the next), and then exactly one.
+TEST_F(AudioSourceTest, PlayingMusicAsksForAFrameOnlyWhenItsTrackEnds) {
     device.reset();
     MainLoop loop;
     device.emplace(loop);
     AudioSource effects;
     effects.Play(AudioClip::FromBytes("Sounds/Effect", SineWaveWav(5.0), AudioClipKind::Sample));
-    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Never);  // effects need no frames
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Never) << "effects need no frames";
     AudioSource music;
-    music.Play(AudioClip::FromBytes("Sounds/Music", SineWaveWav(5.0), AudioClipKind::Stream));
-    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), AudioDevice::MusicFrameInterval);
+    music.Play(AudioClip::FromBytes("Sounds/Music", SineWaveWav(0.2), AudioClipKind::Stream));
+    ASSERT_TRUE(music.IsPlaying());
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Never) << "a playing track needs none";
+    ASSERT_TRUE(StopsWithin(music, std::chrono::milliseconds(3000)));
+    // The mixer counts the end on its own thread, just after the stream stops.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (loop.Pacer().SecondsUntilNeeded() != FramePacer::Now && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Now) << "the end of the track asks for a frame";
+    loop.RunFrame();
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Never) << "the frame after it answered it";
+    music.Play();
     music.Stop();
-    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Never);
+    EXPECT_EQ(loop.Pacer().SecondsUntilNeeded(), FramePacer::Now) << "a halted track counts as ended";
     device.reset();  // before the loop it reports to
 }
 

@@ -230,6 +230,48 @@ TEST_F(InputTest, RightOrMiddleButtonPansWithoutAFinger) {
     }
 }
 
+// A press and release of a pan button that does not move the pointer is a secondary click, for one
+// frame; one that moved is only a pan.
+TEST_F(InputTest, APanButtonReleasedWhereItWentDownIsASecondaryClick) {
+    auto button = [this](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_RIGHT;
+        event.button.x = x;
+        event.button.y = y;
+        input.HandleEvent(SystemEvent{event});
+    };
+    auto move = [this](int x, int y) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = x;
+        motion.motion.y = y;
+        input.HandleEvent(SystemEvent{motion});
+    };
+    struct Case {
+        const char* Name;
+        int MoveX;
+        bool Click;
+    };
+    for (const Case& c : {Case{"still", 100, true}, Case{"a small wobble", 104, true}, Case{"a pan", 130, false}}) {
+        SCOPED_TRACE(c.Name);
+        move(100, 100);
+        input.Update();
+        button(SDL_MOUSEBUTTONDOWN, 100, 100);
+        input.Update();
+        EXPECT_FALSE(input.PanButtonClick()) << "not while held";
+        move(c.MoveX, 100);
+        button(SDL_MOUSEBUTTONUP, c.MoveX, 100);
+        input.Update();
+        EXPECT_EQ(input.PanButtonClick().has_value(), c.Click);
+        if (c.Click) {
+            EXPECT_FLOAT_EQ(input.PanButtonClick()->x, static_cast<float>(c.MoveX));
+        }
+        input.Update();
+        EXPECT_FALSE(input.PanButtonClick()) << "for one frame";
+    }
+}
+
 TEST_F(InputTest, ZoomAndArrowKeysAreHeldUntilReleasedOrFocusLost) {
     struct Case {
         SDL_Keycode Code;

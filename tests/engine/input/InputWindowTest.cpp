@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -170,6 +171,53 @@ TEST(InputWindowRestTest, AClickAfterALongRestIsHandledInTheNextFrame) {
         EXPECT_EQ(wait, FramePacer::Never);
     }
     EXPECT_EQ(clickFrame, frameAfterWait);
+}
+
+}  // namespace
+
+namespace {
+
+// A rest without a timeout ends when another thread wakes the window (a sound thread whose track
+// ended), and the wake is no input: the frame it starts sees no touch. Other system events may end
+// a rest first; rests go on until the engine's event is in the queue. A watchdog ends a rest that
+// nothing would end, so that a lost wake fails the test rather than hanging it.
+TEST(InputWindowRestTest, AWakeFromAnotherThreadEndsARestWithoutInput) {
+    Window window{InputWindowTest::Options()};
+    MainLoop loop;
+    Input input{loop, &window};
+    window.PollEvents(loop.Notices());
+    std::atomic<bool> watchdogFired{false};
+    std::atomic<bool> done{false};
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Window::WakeFromAnyThread();
+    });
+    std::thread watchdog([&] {
+        for (int tenth = 0; tenth < 100 && !done; ++tenth) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!done) {
+            watchdogFired = true;
+            SDL_Event event{};
+            event.type = SDL_USEREVENT;
+            SDL_PushEvent(&event);
+        }
+    });
+    SDL_Event queued[8];
+    while (true) {
+        window.WaitForEvent(FramePacer::Never);
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT) > 0) {
+            break;
+        }
+        window.PollEvents(loop.Notices());
+    }
+    done = true;
+    waker.join();
+    watchdog.join();
+    EXPECT_FALSE(watchdogFired) << "the wake did not end the rest";
+    loop.RunFrame();
+    EXPECT_EQ(input.TouchCount(), 0);
 }
 
 }  // namespace

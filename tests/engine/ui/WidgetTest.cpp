@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTree.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -129,6 +130,43 @@ TEST_F(WidgetTest, ButtonShowsItsStateOnItsGraphicAndIgnoresInputWhenNotInteract
     button.OnPointerUp(pointer);
     button.OnPointerClick(pointer);
     EXPECT_EQ(0, clicks);
+}
+
+TEST_F(WidgetTest, ToggleFlipsOnAClickAndShowsItsCheckmarkWhileOn) {
+    const auto document = nlohmann::json::parse(R"({
+      "name": "Switch", "layer": "UI",
+      "components": [{"type": "RectTransform", "fields": {"SizeDelta": [200, 100]}}, {"type": "Image"},
+                     {"type": "Toggle", "fields": {"IsOn": true, "Checkmark": "Mark"}}],
+      "children": [{"name": "Mark", "layer": "UI", "active": false, "components": [
+        {"type": "RectTransform", "fields": {"SizeDelta": [0, 0]}}, {"type": "Image"}]}]
+    })");
+    auto blueprint = SceneTemplate::Parse("Tests/Switch", document);
+    SceneObject& object = blueprint->Instantiate(&_tree.Root().GetTransform());
+    auto& toggle = *object.GetComponent<Toggle>();
+    SceneObject& mark = object.GetTransform().Find("Mark")->Object();
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_TRUE(mark.ActiveSelf()) << "the template's state shows from the start";
+
+    std::vector<bool> changes;
+    toggle.EventValueChanged.Add([&changes](bool on) { changes.push_back(on); });
+    PointerEventData down = Pointer({0, 0});
+    toggle.OnPointerDown(down);
+    PointerEventData up = Pointer({10, 10});
+    toggle.OnPointerUp(up);
+    toggle.OnPointerClick(up);
+    EXPECT_FALSE(toggle.IsOn());
+    EXPECT_FALSE(mark.ActiveSelf());
+    toggle.Click();
+    EXPECT_TRUE(toggle.IsOn());
+    toggle.SetIsOnWithoutNotify(false);
+    toggle.SetIsOn(false);
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}))
+        << "no event without a change or when asked for none";
+    EXPECT_FALSE(mark.ActiveSelf());
+
+    toggle.SetInteractable(false);
+    toggle.Click();
+    EXPECT_FALSE(toggle.IsOn()) << "a disabled switch stays";
 }
 
 TEST_F(WidgetTest, SliderJumpsToATapOnItsTrackAndDragsItsHandleWithoutJumping) {

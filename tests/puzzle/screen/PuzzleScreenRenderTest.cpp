@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/localization/LocalizeFormatText.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Window.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "puzzle/board/PuzzleBestTimes.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
 #include "tests/puzzle/screen/PuzzleScreenFixture.h"
 #include "tests/support/FramePixels.h"
@@ -119,6 +123,96 @@ TEST_F(PuzzleScreenRenderTest, TheCompletionOverlayShowsOverTheWholePictureWithT
     EXPECT_LT(card[0] + card[1] + card[2], 3 * 70) << card[0] << "," << card[1] << "," << card[2];
     const Rgba pictureEdge = pixels.At({PanelLeft() - 200.0f, 360.0f});
     EXPECT_GT(pictureEdge[0] + pictureEdge[1] + pictureEdge[2], 3 * 70) << "the picture is not covered";
+}
+
+TEST_F(PuzzleScreenRenderTest, ATimedCompletionShowsItsTimeAndTheBestTimeBeforeIt) {
+    auto& store = *puzzle.Container().Resolve<core::PuzzleGameSaveService>();
+    store.GameOptions().Data().Timer = true;
+    levels::LevelModel& shown = PublishedLevel(2, 2);
+    PuzzleBestTimes(store.BestTimes()).Offer({Difficult::Easy, shown.Def().Id}, 1.0f);
+    SaveAllPlacedButTheLast(shown);
+    ShowPuzzle(shown);
+    RunSeconds(UiPuzzleItemViewModel::GrowDuration + 2.0);
+    PullOut(ShownSlot(0), ScreenOfCell(*ShownSlot(0).Model()));
+    RunSeconds(1.5);
+    ::tessera::tests::FramePixels::Read(device).Save("puzzle-complete-timed.png");
+
+    auto& overlay = board->ScreenManager()->GetScreen<PuzzleComplateScreen>();
+    engine::Transform& card = *overlay.Object().GetTransform().Find("TimeCard");
+    ASSERT_TRUE(card.Object().ActiveInHierarchy());
+    // The fixture has no language table: the texts keep their keys, the arguments are the time.
+    auto argumentOf = [&card](const char* path) {
+        const auto* text = card.Find(path)->Object().GetComponent<core::LocalizeFormatText>();
+        return text != nullptr && !text->Arguments().empty() ? text->Arguments()[0] : std::string("(none)");
+    };
+    const std::string time = argumentOf("Time");
+    EXPECT_TRUE(time == "0:02" || time == "0:03") << time;
+    EXPECT_EQ(argumentOf("Best"), "0:01");
+    EXPECT_FALSE(card.Find("NewBest")->Object().ActiveSelf()) << "slower than the best";
+}
+
+TEST_F(PuzzleScreenRenderTest, ThePreviewShowsTheWholePictureInACornerAndEnlargesOnATap) {
+    auto& store = *puzzle.Container().Resolve<core::PuzzleGameSaveService>();
+    levels::LevelModel& shown = PublishedLevel(4, 3);
+    ShowPuzzle(shown);
+    RunSeconds(board->ScatterDuration() + 0.2);
+    engine::Transform& preview = *screen->Object().GetTransform().Find("Preview");
+    EXPECT_FALSE(preview.Find("Controls")->Object().ActiveSelf()) << "off until the player turns it on";
+
+    store.GameOptions().Data().Preview = true;
+    RunSeconds(0.1);
+    ASSERT_TRUE(preview.Find("Controls")->Object().ActiveInHierarchy());
+    engine::SceneObject& referencePicture = preview.Find("Reference/Picture")->Object();
+    EXPECT_FALSE(referencePicture.ActiveSelf());
+    auto tap = [&](engine::Transform& target) {
+        const engine::RectTransform* rect = engine::RectTransform::Of(target.Object());
+        if (rect == nullptr) {
+            ADD_FAILURE() << "no rectangle to tap";
+            return;
+        }
+        const auto corners = rect->GetWorldCorners();
+        const Vector2 at = engine::RectTransformUtility::WorldToScreenPoint(&uiCamera->Camera(),
+                                                                            (corners[0] + corners[2]) * 0.5f);
+        fingers.Down(0, at);
+        fingers.RunFrame();
+        fingers.Up(0, at);
+        fingers.RunFrame();
+    };
+    tap(*preview.Find("Controls/Reference"));
+    RunSeconds(0.1);
+    ASSERT_TRUE(referencePicture.ActiveInHierarchy());
+    auto* image = referencePicture.GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetSprite(), board->PuzzleSprite());
+    engine::RectTransform* pictureRect = engine::RectTransform::Of(referencePicture);
+    ASSERT_NE(pictureRect, nullptr);
+    const float smallHeight = pictureRect->SizeDelta().y;
+    ::tessera::tests::FramePixels::Read(device).Save("puzzle-preview-small.png");
+
+    tap(referencePicture.GetTransform());
+    RunSeconds(0.1);
+    EXPECT_GT(pictureRect->SizeDelta().y, 2.0f * smallHeight) << "a tap enlarges it";
+    ::tessera::tests::FramePixels::Read(device).Save("puzzle-preview-large.png");
+    tap(referencePicture.GetTransform());
+    RunSeconds(0.1);
+    EXPECT_FLOAT_EQ(pictureRect->SizeDelta().y, smallHeight) << "another shrinks it";
+
+    EXPECT_TRUE(board->BoardPictureShown());
+    tap(*preview.Find("Controls/BoardPicture"));
+    RunSeconds(0.1);
+    EXPECT_FALSE(board->BoardPictureShown());
+    EXPECT_FALSE(store.GameOptions().Data().BoardPicture) << "the choice is stored";
+    ::tessera::tests::FramePixels::Read(device).Save("puzzle-preview-no-board-picture.png");
+
+    board->CleanUp();
+    RunSeconds(0.1);
+    EXPECT_EQ(image->GetSprite(), nullptr) << "the reference lets go of the picture with the board";
+    ShowPuzzle(shown);
+    EXPECT_FALSE(board->BoardPictureShown()) << "the next puzzle keeps the choice";
+    store.GameOptions().Data().Preview = false;
+    board->CleanUp();
+    ShowPuzzle(shown);
+    EXPECT_TRUE(board->BoardPictureShown()) << "without the preview the board always shows its picture";
 }
 
 }  // namespace
