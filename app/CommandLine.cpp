@@ -19,6 +19,23 @@ T ParseNumber(const std::string& option, const std::string& text) {
     }
     return value;
 }
+
+// --input-script and --autoplay.
+template <class ValueOf>
+bool ParseScriptedPlay(CommandLine& result, const std::string& arg, ValueOf&& value) {
+    if (arg == "--input-script") {
+        result.InputScript = value();
+        return true;
+    }
+    if (arg == "--autoplay") {
+        result.Autoplay = ParseNumber<int>(arg, value());
+        if (*result.Autoplay < 1) {
+            throw std::invalid_argument("--autoplay needs at least 1 puzzle");
+        }
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 std::string CommandLine::Usage() {
@@ -38,6 +55,12 @@ std::string CommandLine::Usage() {
            "  --difficulty D       the puzzle's difficulty for --play: Easy (default), Medium, Hard\n"
            "  --grid CxR           the --play puzzle's grid instead of the level's (up to 100x100),\n"
            "                       saved apart from the level's own puzzle\n"
+           "  --input-script FILE  play timed input from FILE through the window's event queue, one\n"
+           "                       command a line (README: input scripts); a mistake stops the run\n"
+           "                       before the game starts, naming its line\n"
+           "  --autoplay N         play N puzzles (from --play's level, or the first) by dragging\n"
+           "                       every piece into its cell, print a line per puzzle, then quit;\n"
+           "                       with --fixed-step as fast as the frames allow\n"
            "Environment: TESSERA_HEADLESS=1, TESSERA_DATA_DIR, TESSERA_SETTINGS, TESSERA_RESOURCES.\n";
 }
 
@@ -111,6 +134,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             if (result.Width < 64 || result.Height < 64) {
                 throw std::invalid_argument("--size must be at least 64x64");
             }
+        } else if (ParseScriptedPlay(result, arg, value)) {
+            // Scripted play's options.
         } else {
             throw std::invalid_argument("unknown option '" + arg + "'");
         }

@@ -27,6 +27,12 @@ struct CommandLine {
     int Width = 1280;
     int Height = 720;
 
+    // Scripted play. --input-script FILE: timed input played through the window's event queue
+    // (app/InputScript.h has the format). --autoplay N: N puzzles played by dragging every piece
+    // into its cell, then quit.
+    std::optional<std::filesystem::path> InputScript;
+    std::optional<int> Autoplay;
+
     // Throws std::invalid_argument with a message for the user on a bad command line.
     static CommandLine Parse(const std::vector<std::string>& arguments);
     static std::string Usage();

@@ -160,7 +160,8 @@ void GameHost::Boot() {
                                          " has no App object with a PuzzleApp");
     }
     _app = appObject->GetComponent<PuzzleApp>();
-    if (_options.Play) {
+    // The autoplay starts its own puzzles, the first at --play's level.
+    if (_options.Play && !_options.Autoplay) {
         _app->PlayOnStart =
             PuzzleApp::PlayRequest{*_options.Play, DifficultyOf(_options.Difficulty), std::nullopt};
         if (_options.Grid) {
@@ -168,6 +169,36 @@ void GameHost::Boot() {
         }
     }
     appObject->SetActive(true);
+    StartScriptedPlay();
+}
+
+void GameHost::StartScriptedPlay() {
+    if (_options.Autoplay) {
+        Autoplay::Options autoplay;
+        autoplay.Puzzles = *_options.Autoplay;
+        autoplay.Difficult = DifficultyOf(_options.Difficulty);
+        autoplay.FirstLevel = _options.Play;
+        autoplay.Fast = _options.FixedStep.has_value();
+        _autoplay = std::make_unique<Autoplay>(autoplay, _loop, _input, *_app);
+    }
+    if (_inputScript && _app->StartUpCompleted() && _app->SceneManager() != nullptr) {
+        _scriptPlayer = std::make_unique<InputScriptPlayer>(std::move(*_inputScript), _loop, _input, _device,
+                                                            _app->GetUiService(),
+                                                            PuzzleGestures(*_app->SceneManager(), _app->GetUiService()));
+        _inputScript.reset();
+    }
+}
+
+int GameHost::ScriptedPlayExitCode() const {
+    if (_scriptPlayer && _scriptPlayer->Failure()) {
+        return 3;
+    }
+    if (_autoplay && _autoplay->Completed() < *_options.Autoplay) {
+        engine::Log::Error("tessera: the autoplay stopped after " + std::to_string(_autoplay->Completed()) +
+                           " of " + std::to_string(*_options.Autoplay) + " puzzles");
+        return 4;
+    }
+    return 0;
 }
 
 void GameHost::PrepareForProcessExit() {
@@ -190,7 +221,7 @@ int GameHost::Run() {
         engine::Log::Error("tessera: start-up did not complete; the game stayed on the loading screen");
         return 1;
     }
-    return 0;
+    return ScriptedPlayExitCode();
 }
 
 }  // namespace tessera::app

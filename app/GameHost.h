@@ -7,7 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "app/InputScriptPlayer.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -55,11 +58,20 @@ public:
     engine::EventSystem& Events() { return _events; }
     PuzzleApp* Application() const { return _app; }
 
+    // Scripted play. A script given here (before Boot) starts playing once start-up is done;
+    // --autoplay starts its run at Boot too. Run() then exits 3 when the script failed and 4 when
+    // the autoplay stopped before its last puzzle.
+    void SetInputScript(InputScript script) { _inputScript = std::move(script); }
+    InputScriptPlayer* ScriptPlayer() const { return _scriptPlayer.get(); }
+    Autoplay* AutoplayRun() const { return _autoplay.get(); }
+
 private:
     static engine::MainLoopOptions LoopOptions(const CommandLine& options);
     static engine::WindowOptions WindowSettings(const CommandLine& options);
     void ReportFirstGameFrame();
     void StartBackgroundUploadsAfterFirstFrame();
+    void StartScriptedPlay();
+    int ScriptedPlayExitCode() const;
 
     CommandLine _options;
     engine::MainLoop _loop;
@@ -78,6 +90,10 @@ private:
     PuzzleApp* _app = nullptr;
     std::optional<std::int64_t> _firstGameFrame;
     bool _backgroundUploadsStarted = false;
+    // Scripted play.
+    std::optional<InputScript> _inputScript;
+    std::unique_ptr<InputScriptPlayer> _scriptPlayer;
+    std::unique_ptr<Autoplay> _autoplay;
 };
 
 }  // namespace tessera::app

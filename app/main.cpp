@@ -1,9 +1,11 @@
 // The game's entry point: reads the command line, then the game host boots and runs the game.
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/InputScript.h"
 #include "engine/runtime/DataDirectory.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
@@ -13,7 +15,7 @@ using namespace tessera;
 
 namespace {
 
-int Run(const app::CommandLine& options) {
+int Run(const app::CommandLine& options, std::optional<app::InputScript> script) {
     if (options.DataDir) {
         engine::DataDirectory::Override(*options.DataDir);
     }
@@ -25,6 +27,9 @@ int Run(const app::CommandLine& options) {
         engine::Random::SeedUnpredictably();
     }
     app::GameHost host(options);
+    if (script) {
+        host.SetInputScript(std::move(*script));
+    }
     const int exitCode = host.Run();
     host.PrepareForProcessExit();
     return exitCode;
@@ -48,8 +53,18 @@ int main(int argc, char** argv) {
         std::printf("Tessera %s\n", TESSERA_VERSION);
         return 0;
     }
+    // The whole script is checked before anything of the game starts.
+    std::optional<app::InputScript> script;
+    if (options.InputScript) {
+        try {
+            script = app::InputScript::Load(*options.InputScript);
+        } catch (const app::InputScriptError& error) {
+            std::fprintf(stderr, "tessera: %s: %s\n", options.InputScript->string().c_str(), error.what());
+            return 2;
+        }
+    }
     try {
-        return Run(options);
+        return Run(options, std::move(script));
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("tessera: ") + error.what());
         return 1;

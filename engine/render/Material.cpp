@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +15,21 @@ std::uint32_t Material::NextId() {
     return next++;
 }
 
-Material::Material(Shader* shader) : _shader(shader), _id(NextId()) {}
+namespace {
+std::atomic<int> g_liveMaterials{0};
+}  // namespace
+
+int Material::LiveCount() {
+    return g_liveMaterials.load();
+}
+
+Material::~Material() {
+    --g_liveMaterials;
+}
+
+Material::Material(Shader* shader) : _shader(shader), _id(NextId()) {
+    ++g_liveMaterials;
+}
 
 Material::Material(const Material& other)
     : Name(other.Name),
@@ -25,7 +40,9 @@ Material::Material(const Material& other)
       _shader(other._shader),
       _values(other._values),
       _textures(other._textures),
-      _id(NextId()) {}
+      _id(NextId()) {
+    ++g_liveMaterials;
+}
 
 Material& Material::operator=(const Material& other) {
     if (this != &other) {

@@ -35,7 +35,10 @@ public:
     explicit Material(Shader* shader = nullptr);
     Material(const Material& other);
     Material& operator=(const Material& other);
-    ~Material() = default;
+    ~Material();
+
+    // Materials alive now, for leak checks of long runs (the soak).
+    static int LiveCount();
 
     std::string Name;
     // Drawn after the opaque items, back to front, with alpha blending and no depth writes.

@@ -43,3 +43,13 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
     }
 }
+
+TEST(CommandLineTest, ReadsTheScriptedPlayOptions) {
+    const CommandLine line = CommandLine::Parse({"--input-script", "journey.txt", "--autoplay", "3"});
+    EXPECT_EQ(line.InputScript->string(), "journey.txt");
+    EXPECT_EQ(*line.Autoplay, 3);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--input-script"}, {"--autoplay", "0"}, {"--autoplay", "many"}}) {
+        EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
+    }
+}

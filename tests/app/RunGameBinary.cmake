@@ -12,6 +12,13 @@ execute_process(COMMAND ${GAME} --no-such-option RESULT_VARIABLE rc ERROR_VARIAB
 if(NOT rc EQUAL 2 OR NOT err MATCHES "unknown option")
   message(FATAL_ERROR "a bad option must exit 2 with a message (${rc}): ${err}")
 endif()
+# A mistake in an input script stops the run before the game starts, naming its line.
+file(WRITE ${OUT}/bad-script.txt "wait 3\njump 4 5\n")
+execute_process(COMMAND ${GAME} --headless --data-dir ${OUT}/never --input-script ${OUT}/bad-script.txt
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "line 2: unknown command 'jump'" OR EXISTS ${OUT}/never/tessera.log)
+  message(FATAL_ERROR "a bad input script must exit 2 before the game starts, naming its line (${rc}): ${err}")
+endif()
 execute_process(COMMAND ${GAME} --headless --data-dir ${OUT}/data --frames 5 --fixed-step 0.016666667
                         --screenshot ${OUT}/shot.png
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
