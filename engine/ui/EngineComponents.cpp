@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Spinner.h"
+#include "engine/ui/Styled.h"
 #include "engine/ui/Text.h"
 
 namespace tessera::engine {
@@ -41,6 +42,7 @@ void RegisterComponents(ComponentTypeRegistry& types) {
     types.Register<Slider>();
     types.Register<ScrollView>();
     types.Register<Spinner>();
+    types.Register<Styled>();
     types.Register<VerticalLayoutGroup>();
     types.Register<HorizontalLayoutGroup>();
     types.Register<GridLayoutGroup>();
