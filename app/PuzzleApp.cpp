@@ -4,6 +4,8 @@
 
 #include "app/MainSceneOpener.h"
 #include "app/PuzzleLauncher.h"
+#include "app/RateScreenOpener.h"
+#include "app/RewardedAdShow.h"
 #include "content/LevelImageController.h"
 #include "content/LevelImageService.h"
 #include "content/music/BundleService.h"
@@ -97,6 +99,8 @@ void PuzzleApp::StartUp() {
     container.ResolveAll(*this);
     container.Bind<puzzle::IMainSceneOpener>(
         std::unique_ptr<puzzle::IMainSceneOpener>(std::make_unique<MainSceneOpener>(*_sceneManager)), false);
+    container.Bind<puzzle::IRateScreenOpener>(
+        std::unique_ptr<puzzle::IRateScreenOpener>(std::make_unique<RateScreenOpener>()), false);
 
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(false);
@@ -159,8 +163,12 @@ void PuzzleApp::BindAdService(core::DiContainer& container) {
     platform::HouseAdOverlay& overlay =
         platform::HouseAdOverlay::Create(engine::Scene::Current(), _uiService.UiCamera());
     _adsPlatform = std::make_unique<platform::HouseAdsPlatform>(*storage, overlay);
-    container.Bind<services::AdService>(
-        std::make_unique<services::AdService>(*_adServiceConfig, *_adsPlatform), true);
+    auto ads = std::make_unique<services::AdService>(*_adServiceConfig, *_adsPlatform);
+    services::AdService& service = *ads;
+    container.Bind<services::AdService>(std::move(ads), true);
+    // The energy screen's watch-a-video offer, which the menus cannot reach by themselves.
+    container.Bind<menus::IRewardedAdShow>(
+        std::unique_ptr<menus::IRewardedAdShow>(std::make_unique<RewardedAdShow>(service)), false);
 }
 
 void PuzzleApp::BindConnectionNotifyer(core::DiContainer& container) {

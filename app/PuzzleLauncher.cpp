@@ -1,7 +1,6 @@
 #include "app/PuzzleLauncher.h"
 
 #include "core/scenes/SceneViewModel.h"
-#include "engine/runtime/Log.h"
 #include "menus/energy/NeedEnergyScreen.h"
 #include "puzzle/board/PuzzleScene.h"
 
@@ -11,9 +10,16 @@ bool PuzzleLauncher::IsSaved(const levels::LevelModel& level, puzzle::Difficult 
     return _puzzleSaveService && _puzzleSaveService->IsSaved(level, difficult);
 }
 
+bool PuzzleLauncher::TrySpendEnergy() {
+    if (!_energyService) {
+        // The container has already logged what is missing. Energy always suffices in this game,
+        // so a missing service must not lock every new puzzle.
+        return true;
+    }
+    return _energyService->TrySpendEnergy();
+}
+
 void PuzzleLauncher::ShowNeedEnergy() {
-    // Not reached while energy always suffices; a refusal must still be visible in the log.
-    engine::Log::Warning("PuzzleLauncher: a new puzzle was refused for want of energy");
     core::SceneViewModel* scene = _sceneManager ? _sceneManager->CurrentSceneBehaviour() : nullptr;
     if (scene != nullptr && scene->ScreenManager() != nullptr) {
         scene->ScreenManager()->GetScreen<menus::NeedEnergyScreen>().Show(true);

@@ -5,8 +5,13 @@
 #include "menus/NeedInternetConnectionNotifyer.h"
 #include "menus/NoConnectionIcon.h"
 #include "menus/ProgressNotSavedNotice.h"
+#include "menus/credits/CreditsScreen.h"
 #include "menus/energy/EnergyController.h"
 #include "menus/energy/NeedEnergyScreen.h"
+#include "menus/gallery/GalleryLevelViewModel.h"
+#include "menus/gallery/GalleryScreen.h"
+#include "menus/gallery/MainGalleryLevel.h"
+#include "menus/gallery/MainGalleryScreen.h"
 #include "menus/levels/CategoryViewModel.h"
 #include "menus/levels/LevelViewModel.h"
 #include "menus/levels/LevelsScreen.h"
@@ -34,6 +39,11 @@ void RegisterComponents(engine::ComponentTypeRegistry& types) {
     types.Register<EnergyController>();
     types.Register<SettingsScreen>();
     types.Register<RateScreen>();
+    types.Register<MainGalleryScreen>();
+    types.Register<MainGalleryLevel>();
+    types.Register<GalleryScreen>();
+    types.Register<GalleryLevelViewModel>();
+    types.Register<CreditsScreen>();
 }
 
 }  // namespace tessera::menus

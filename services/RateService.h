@@ -18,6 +18,12 @@ public:
 
     // Not shown in this run yet, and the player has not rated.
     bool CanBeShow() const;
+    // The prompt is offered once the player has finished more than this many puzzles in the run.
+    static constexpr int LevelsPassedBeforePrompt = 5;
+    // More than LevelsPassedBeforePrompt puzzles finished in this run, and CanBeShow.
+    bool PromptDue(int levelsPassedInSession) const {
+        return levelsPassedInSession > LevelsPassedBeforePrompt && CanBeShow();
+    }
     // The prompt was shown: not again in this run.
     void RateShowed() { _dontShowInThisSession = true; }
     // The player chose to rate: stored at once.

@@ -105,12 +105,13 @@ void ScreenManager::ReplaceTopScreens(ScreenViewModel& screen) {
             HideScreen(*each);
         }
     }
+    // The screen is up before it is shown, so that an overlay its showing brings up lies above it.
     _topScreens.clear();
+    _topScreens.push_back(&screen);
+    _currentScreen = &screen;
     if (_showed) {
         ShowScreen(screen);
     }
-    _topScreens.push_back(&screen);
-    _currentScreen = &screen;
 }
 
 ScreenViewModel& ScreenManager::ShowAtTop(const ViewType& type) {

@@ -81,27 +81,36 @@ engine::Task<> LevelViewModel::RefreshAsync() {
         co_return;
     }
     ShowLoadingLook();
+    if (co_await LoadPicture()) {
+        SetShown(Loader, false);
+        ApplyStateLook();
+    }
+}
+
+engine::Task<bool> LevelViewModel::LoadPicture() {
+    const levels::LevelModel& level = Level();
     _getSpriteCancelator = std::make_unique<engine::CancellationTokenSource>();
     const engine::CancellationToken token = _getSpriteCancelator->Token();
     content::LevelImageController::Image picture;
     try {
         picture = co_await ImageController().GetImage(level, token, true);
     } catch (const engine::OperationCanceledError&) {
-        co_return;  // refreshed again, deactivated or re-bound: the newer refresh owns the tile
+        co_return false;  // refreshed again, deactivated or re-bound: the newer refresh owns the tile
     } catch (const std::exception& error) {
         // The log viewer shows plain text, so the picture key follows the error without markup.
         engine::Log::Error(std::string(error.what()) + " " + level.Def().Image);
-        co_return;
+        co_return false;
     }
     if (token.IsCancellationRequested()) {
         // A cached picture comes back without looking at the token; this refresh is no longer
         // the tile's, so the use it took is given back at once instead of replacing a newer one.
         content::Disposer::DisposeAndNull(picture.second);
-        co_return;
+        co_return false;
     }
     _getSpriteCancelator.reset();
     _spriteDisposer = std::move(picture.second);
     ShowPicture(*picture.first);
+    co_return true;
 }
 
 void LevelViewModel::ShowLoadingLook() {
@@ -124,8 +133,6 @@ void LevelViewModel::ShowPicture(engine::Sprite& picture) {
         _image->SetTilingAndOffset(fit.Tilling, fit.Offset);
         SetShown(&_image->Object(), true);
     }
-    SetShown(Loader, false);
-    ApplyStateLook();
 }
 
 void LevelViewModel::ApplyStateLook() {

@@ -73,13 +73,17 @@ protected:
 
     content::LevelImageController& ImageController() { return *_levelImageController; }
     void ReleasePicture();
+    // Waits for the level's picture from the sprite cache and shows it cropped, centred, to fill
+    // the tile; true when it is shown. False, and the tile untouched, when a newer refresh or the
+    // tile's deactivation took over meanwhile, or when the load failed (logged).
+    engine::Task<bool> LoadPicture();
+    static void SetShown(engine::SceneObject* object, bool shown);
 
 private:
     engine::Task<> RefreshAsync();
     void ShowLoadingLook();
     void ShowPicture(engine::Sprite& picture);
     void ApplyStateLook();
-    static void SetShown(engine::SceneObject* object, bool shown);
 
     core::Inject<content::LevelImageController> _levelImageController;
     engine::Image* _image = nullptr;

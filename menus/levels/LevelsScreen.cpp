@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "core/async/WaitForUpdate.h"
 #include "core/scenes/ScreenManager.h"
@@ -12,7 +13,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/energy/NeedEnergyScreen.h"
+#include "menus/gallery/MainGalleryScreen.h"
 #include "menus/play/LevelPlayScreen.h"
+#include "menus/rate/RateScreen.h"
+#include "menus/settings/SettingsScreen.h"
+#include "platform/analytics/Analytics.h"
 
 namespace tessera::menus {
 
@@ -20,10 +26,14 @@ void LevelsScreen::DeclareFields(engine::FieldList<LevelsScreen>& fields) {
     fields.Add("_levels", &LevelsScreen::_levels)
         .Add("_categories", &LevelsScreen::_categories)
         .Add("_backButton", &LevelsScreen::_backButton)
+        .Add("_settingsButton", &LevelsScreen::_settingsButton)
+        .Add("_WatchAdButton", &LevelsScreen::_WatchAdButton)
+        .Add("_otherGamesButton", &LevelsScreen::_otherGamesButton)
         .Add("_gridLayout", &LevelsScreen::_gridLayout)
         .Add("_levelViewport", &LevelsScreen::_levelViewport)
         .Add("_levelScreenSize", &LevelsScreen::_levelScreenSize)
-        .Add("_levelScreenSpacing", &LevelsScreen::_levelScreenSpacing);
+        .Add("_levelScreenSpacing", &LevelsScreen::_levelScreenSpacing)
+        .Add("_galleryButton", &LevelsScreen::_galleryButton);
 }
 
 void LevelsScreen::Created() {
@@ -72,6 +82,7 @@ void LevelsScreen::BindCategories() {
 }
 
 void LevelsScreen::OnShow() {
+    TryShowRateScreen();
     if (_notFirstShowing) {
         for (LevelViewModel* tile : _levels) {
             tile->UpdateDynamic();
@@ -82,15 +93,26 @@ void LevelsScreen::OnShow() {
 
 void LevelsScreen::Activated() {
     core::ScreenViewModel::Activated();
-    if (_backButton != nullptr) {
-        _backSubscription = _backButton->EventClick.Add([this] { GoBack(); });
+    const std::pair<engine::Button*, void (LevelsScreen::*)()> handlers[] = {
+        {_backButton, &LevelsScreen::GoBack},
+        {_settingsButton, &LevelsScreen::ToSettings},
+        {_WatchAdButton, &LevelsScreen::ShowWatchAdd},
+        {_otherGamesButton, &LevelsScreen::OtherGame},
+        {_galleryButton, &LevelsScreen::ToGallery},
+    };
+    for (const auto& [button, handler] : handlers) {
+        if (button != nullptr) {
+            _buttonClicks.Connect(button->EventClick, [this, handler] { (this->*handler)(); });
+        }
+    }
+    // Without a page to go to, the other games' button is not offered.
+    if (_otherGamesButton != nullptr) {
+        _otherGamesButton->Object().SetActive(_storeLinks && _storeLinks->OtherGamesLink().has_value());
     }
 }
 
 void LevelsScreen::Deactivated() {
-    if (_backButton != nullptr) {
-        _backButton->EventClick.Remove(_backSubscription);
-    }
+    _buttonClicks.DisconnectAll();
     core::ScreenViewModel::Deactivated();
 }
 
@@ -100,9 +122,48 @@ void LevelsScreen::GoBack() {
     }
 }
 
+void LevelsScreen::ToGallery() {
+    platform::Analytics::LogEvent("ShowGallery");
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowAtTop<MainGalleryScreen>();
+    }
+}
+
 bool LevelsScreen::OnBackPressed() {
     GoBack();
     return true;
+}
+
+void LevelsScreen::ToSettings() {
+    if (ScreenManager != nullptr) {
+        ScreenManager->ShowOverlay<SettingsScreen>();
+    }
+}
+
+void LevelsScreen::ShowWatchAdd() {
+    if (ScreenManager != nullptr) {
+        ScreenManager->GetScreen<NeedEnergyScreen>().Show(false);
+    }
+}
+
+void LevelsScreen::OtherGame() {
+    // The links log a page that can't be opened.
+    if (_storeLinks) {
+        _storeLinks->OpenOtherGames();
+    }
+}
+
+void LevelsScreen::TryShowRateScreen() {
+    if (!_levelService || !_rateService || ScreenManager == nullptr ||
+        !_rateService->PromptDue(_levelService->AnyLevelPassedInSession())) {
+        return;
+    }
+    try {
+        ScreenManager->ShowOverlay<RateScreen>();
+    } catch (const std::exception& error) {
+        // The levels screen is being shown: a prompt that can't come up must not stop that.
+        engine::Log::Error(std::string("LevelsScreen::TryShowRateScreen(): ") + error.what());
+    }
 }
 
 void LevelsScreen::CategoryViewModelOnEventOnClick(CategoryViewModel* category) {

@@ -1,17 +1,34 @@
 #include "puzzle/screen/PuzzleSceneServices.h"
 
 #include "core/scenes/ScreenManager.h"
+#include "levels/LevelService.h"
 #include "platform/analytics/Analytics.h"
 #include "puzzle/screen/EndSoundController.h"
+#include "puzzle/screen/IRateScreenOpener.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
+#include "services/RateService.h"
 #include "services/SoundPlayer.h"
 #include "services/ads/AdService.h"
 
 namespace tessera::puzzle {
 
 engine::Task<> PuzzleSceneServices::TryShowRewardVideo(Difficult difficult, engine::CancellationToken token) {
-    if (_ads != nullptr) {
-        co_await _ads->TryShowRewardVideo(difficult, token);
+    if (_services.Ads != nullptr) {
+        co_await _services.Ads->TryShowRewardVideo(difficult, token);
+    }
+}
+
+bool PuzzleSceneServices::RatePromptDue() const {
+    if (_services.Levels == nullptr || _services.Rate == nullptr || _services.RateScreenOpener == nullptr) {
+        return false;
+    }
+    const bool adJustShown = _services.Ads != nullptr && _services.Ads->ShowAdRecently();
+    return _services.Rate->PromptDue(_services.Levels->AnyLevelPassedInSession()) && !adJustShown;
+}
+
+void PuzzleSceneServices::ShowRateScreen() {
+    if (_screens != nullptr && _services.RateScreenOpener != nullptr) {
+        _services.RateScreenOpener->ShowRateScreen(*_screens);
     }
 }
 
@@ -27,8 +44,8 @@ void PuzzleSceneServices::ShowCompleteScreen() {
 
 void PuzzleSceneServices::PlayCompletionSound() {
     const engine::AudioClip* clip = _endSounds != nullptr ? _endSounds->Get() : nullptr;
-    if (clip != nullptr && _soundPlayer != nullptr) {
-        _soundPlayer->Play(*clip);
+    if (clip != nullptr && _services.SoundPlayer != nullptr) {
+        _services.SoundPlayer->Play(*clip);
     }
 }
 

@@ -65,9 +65,16 @@ void PuzzleScreen::Created() {
 
 void PuzzleScreen::OnShow() {
     _puzzleScene = _sceneManager ? _sceneManager->TryGet<PuzzleScene>() : nullptr;
-    if (_puzzleScene != nullptr && _puzzleScene->Services() == nullptr) {
-        _completionServices.Set(ScreenManager, GetComponent<EndSoundController>(), _soundPlayer.Get(),
-                                _adService.Get());
+    // Unless the board was given services of its own, it uses the screen's, set again at every
+    // showing so that they follow the container.
+    if (_puzzleScene != nullptr &&
+        (_puzzleScene->Services() == nullptr || _puzzleScene->Services() == &_completionServices)) {
+        _completionServices.Set(ScreenManager, GetComponent<EndSoundController>(),
+                                {.SoundPlayer = _soundPlayer.Get(),
+                                 .Ads = _adService.Get(),
+                                 .Levels = _levelService.Get(),
+                                 .Rate = _rateService.Get(),
+                                 .RateScreenOpener = _rateScreenOpener.Get()});
         _puzzleScene->SetServices(&_completionServices);
     }
     ApplySpacing();
@@ -107,9 +114,11 @@ void PuzzleScreen::Update() {
     const engine::Input& input = engine::Input::Current();
     // The camera stays still while the pointer is over the panel.
     _puzzleScene->OnScreen = !InBoardArea(input.PointerPosition());
-    if (input.BackPressed()) {
-        GoBack();
-    }
+}
+
+bool PuzzleScreen::OnBackPressed() {
+    GoBack();
+    return true;
 }
 
 // Screen points and viewport points through the interface's camera; without one (a canvas drawn

@@ -24,10 +24,12 @@
 #include "puzzle/board/IPuzzleSidePanel.h"
 #include "puzzle/model/PuzzleModel.h"
 #include "puzzle/screen/IMainSceneOpener.h"
+#include "puzzle/screen/IRateScreenOpener.h"
 #include "puzzle/screen/PuzzleSceneServices.h"
+#include "puzzle/screen/UiPuzzleItemViewModel.h"
+#include "services/RateService.h"
 #include "services/SoundPlayer.h"
 #include "services/ads/AdService.h"
-#include "puzzle/screen/UiPuzzleItemViewModel.h"
 
 namespace tessera::engine {
 class Button;
@@ -43,7 +45,8 @@ class PuzzleScene;
 
 class PuzzleScreen : public core::ScreenViewModel, public core::IShowable, public IPuzzleSidePanel {
     TESSERA_INJECT_MEMBERS(PuzzleScreen, void, _sceneManager, _uiService, _levelImageController,
-                           _levelService, _mainSceneOpener, _soundPlayer, _adService)
+                           _levelService, _mainSceneOpener, _soundPlayer, _adService, _rateService,
+                           _rateScreenOpener)
 
 public:
     enum class DragState { Puzzle = 0, Scroll = 1 };
@@ -70,6 +73,9 @@ public:
     // Back to the menus, saving an unfinished board first; nothing while the board's completion
     // runs. Cancels a next level that is still loading its picture.
     void GoBack();
+    // The back key acts as the back button, once the overlays above the screen (a prompt over
+    // the board) have had it.
+    bool OnBackPressed() override;
     // Starts the category's next level at the same difficulty once its picture is cached; a
     // second click while one is loading does nothing.
     engine::Task<> NextLevel();
@@ -117,6 +123,8 @@ private:
     core::Inject<IMainSceneOpener> _mainSceneOpener;
     core::Inject<services::SoundPlayer> _soundPlayer;
     core::Inject<services::AdService> _adService;
+    core::Inject<services::RateService> _rateService;
+    core::Inject<IRateScreenOpener> _rateScreenOpener;
 
     // Template-set.
     engine::Button* _backButton = nullptr;

@@ -4,9 +4,8 @@
 // tap and the service's wait does not end. The screenshots go to the test output folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/GameHost.h"
+#include "app/RewardedAdShow.h"
 #include "core/di/AppKernel.h"
 #include "core/localization/UiService.h"
 #include "engine/input/TestInput.h"
@@ -15,15 +14,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "platform/ads/HouseAdOverlay.h"
 #include "platform/ads/HouseAdsPlatform.h"
-#include "platform/analytics/Analytics.h"
 #include "services/ads/AdService.h"
+#include "tests/app/GameTestEnvironment.h"
 #include "tests/platform/MemoryObjectStorage.h"
 #include "tests/platform/ads/HouseAdFixture.h"
 #include "tests/support/FramePixels.h"
-#include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/TestLoop.h"
 
 using namespace tessera;
@@ -34,49 +31,21 @@ constexpr int Width = 1280;
 constexpr int Height = 720;
 const std::string Bucket = "game";
 
-class AdsOverGameTest : public testing::Test {
+class AdsOverGameTest : public tests::GameHostFixture {
 protected:
     AdsOverGameTest() {
-        platform::Analytics::SetService(nullptr);
         Store.Put(Bucket, "config/house-ads.json", tests::TwoUnitCatalogue);
         Store.Put(Bucket, "Nature/n1.jpg", tests::MakeLandscapeJpeg(1600, 900));
         Store.Put(Bucket, "City/c1.jpg", tests::MakeLandscapeJpeg(900, 900));
     }
-    ~AdsOverGameTest() override { platform::Analytics::SetService(nullptr); }
 
-    static app::CommandLine Options() {
-        app::CommandLine options;
-        options.Headless = true;
-        options.Width = Width;
-        options.Height = Height;
-        options.FixedStep = 1.0f / 60.0f;
-        return options;
-    }
-
-    int PlayClicks() const {
-        std::ifstream in(_data.Path() / "analytics.jsonl");
-        int clicks = 0;
-        for (std::string line; std::getline(in, line);) {
-            clicks += line.find("\"event\":\"MainMenuPlayClick\"") != std::string::npos;
-        }
-        return clicks;
-    }
-
-    static engine::Vector2 Centre(const engine::RectTransform& rect, const engine::Camera& camera) {
-        const engine::Rect& r = rect.GetRect();
-        const engine::Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
-        return engine::RectTransformUtility::WorldToScreenPoint(&camera,
-                                                                rect.GetTransform().TransformPoint(local));
-    }
-
-    tests::ScratchDataDirectory _data;
     tests::MemoryObjectStorage Store;
 };
 
 }  // namespace
 
 TEST_F(AdsOverGameTest, AnInterstitialAfterAPuzzleAndARewardedAdOnRequestShowAboveTheMenuUntilClosed) {
-    app::GameHost host(Options());
+    app::GameHost host(HeadlessOptions(Width, Height));
     host.Boot();
     host.Loop().RunFrame();
     core::DiContainer& container = core::AppKernel::Kernel()->Container();
@@ -118,23 +87,25 @@ TEST_F(AdsOverGameTest, AnInterstitialAfterAPuzzleAndARewardedAdOnRequestShowAbo
     tests::FramePixels::Read(host.Device()).Save("ad-interstitial-over-game.png");
     touch.Tap(play);
     touch.RunFrames(2);
-    EXPECT_EQ(PlayClicks(), 0) << "the menu under the ad hears nothing";
+    EXPECT_EQ(AnalyticsCount("MainMenuPlayClick"), 0) << "the menu under the ad hears nothing";
     touch.RunFrames(4 * 60);
     EXPECT_FALSE(finished.IsCompleted()) << "the puzzle's completion waits for the close";
-    touch.Tap(Centre(overlay.CloseButton().Object().GetComponent<engine::Image>()->Rect(), camera));
+    touch.Tap(OnScreen(camera, overlay.CloseButton().Object().GetComponent<engine::Image>()->Rect()));
     tests::RunUntilComplete(host.Loop(), finished, limit);
     EXPECT_TRUE(finished.IsCompletedSuccessfully());
     EXPECT_EQ(service.TryShowCount(), 0.0f);
     EXPECT_TRUE(service.ShowAdRecently());
     EXPECT_TRUE(service.UsesSecondaryAdType()) << "a shown ad switches the key";
 
-    // The energy screen's offer: a rewarded ad straight away, the points left alone.
-    engine::Task<bool> rewarded = service.ShowRewardedAd();
+    // The energy screen's offer, as the game hands it to the screen: a rewarded ad straight away,
+    // the points left alone.
+    app::RewardedAdShow offer(service);
+    engine::Task<bool> rewarded = offer.ShowRewardedAd();
     touch.RunFrames(3);
     ASSERT_TRUE(overlay.IsPresenting());
     tests::FramePixels::Read(host.Device()).Save("ad-rewarded-over-game.png");
     touch.RunFrames(6 * 60);
-    touch.Tap(Centre(overlay.CloseButton().Object().GetComponent<engine::Image>()->Rect(), camera));
+    touch.Tap(OnScreen(camera, overlay.CloseButton().Object().GetComponent<engine::Image>()->Rect()));
     tests::RunUntilComplete(host.Loop(), rewarded, limit);
     ASSERT_TRUE(rewarded.IsCompletedSuccessfully());
     EXPECT_TRUE(rewarded.GetResult());
@@ -143,6 +114,6 @@ TEST_F(AdsOverGameTest, AnInterstitialAfterAPuzzleAndARewardedAdOnRequestShowAbo
 
     touch.Tap(play);
     touch.RunFrames(2);
-    EXPECT_EQ(PlayClicks(), 1) << "taps reach the menu again";
+    EXPECT_EQ(AnalyticsCount("MainMenuPlayClick"), 1) << "taps reach the menu again";
     host.Loop().Workers().WaitIdle();
 }

@@ -2,6 +2,9 @@
 // main menu, headless, drawn and screenshotted, and driven by scripted taps. What they store goes
 // through the real preference store and a second launch reads it back; the rating's store page
 // goes out through the desktop's own opener, here stand-ins placed first on PATH that record it.
+// The energy screen's video is the game's own rewarded ad; its whole way through a shown ad is
+// tested with the ads over the game, the screen's handling of a shown or failed one in the menus'
+// tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +18,7 @@
 
 #include "app/GameHost.h"
 #include "app/PuzzleApp.h"
-#include "core/async/WaitForUpdate.h"
+#include "app/RewardedAdShow.h"
 #include "core/di/AppKernel.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/UiService.h"
@@ -35,12 +38,11 @@
 #include "menus/play/IPuzzleLauncher.h"
 #include "menus/rate/RateScreen.h"
 #include "menus/settings/SettingsScreen.h"
-#include "platform/analytics/Analytics.h"
 #include "services/EnergyService.h"
 #include "services/RateService.h"
 #include "services/SoundService.h"
+#include "tests/app/GameTestEnvironment.h"
 #include "tests/support/FramePixels.h"
-#include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/TestLoop.h"
 
@@ -52,38 +54,9 @@ namespace {
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-// The advertising service's direct show, as the energy screen sees it: an ad goes up when asked
-// and is over when the test says so.
-class ScriptedRewardedAd final : public menus::IRewardedAdShow {
-public:
-    engine::Task<bool> ShowRewardedAd() override {
-        ++Shows;
-        Showing = true;
-        while (!_finished) {
-            co_await core::WaitForUpdate::Instance;
-        }
-        _finished = false;
-        Showing = false;
-        co_return _result;
-    }
-    // Ends the ad on screen: watched to the end (shown) or failed.
-    void Finish(bool shown) {
-        _finished = true;
-        _result = shown;
-    }
-
-    int Shows = 0;
-    bool Showing = false;
-
-private:
-    bool _finished = false;
-    bool _result = false;
-};
-
-class DialogsOverMainMenuTest : public testing::Test {
+class DialogsOverMainMenuTest : public tests::GameHostFixture {
 protected:
     void SetUp() override {
-        platform::Analytics::SetService(nullptr);
         // The desktop's link tools: every scheme has a handler, and opening records the link.
         fs::create_directories(_bin.Path());
         WriteTool("xdg-mime", "echo tessera-store.desktop\n");
@@ -91,10 +64,7 @@ protected:
         _path = std::getenv("PATH");
         ::setenv("PATH", (_bin.Path().string() + ":" + _path).c_str(), 1);
     }
-    void TearDown() override {
-        ::setenv("PATH", _path.c_str(), 1);
-        platform::Analytics::SetService(nullptr);
-    }
+    void TearDown() override { ::setenv("PATH", _path.c_str(), 1); }
 
     void WriteTool(const std::string& name, const std::string& body) {
         const fs::path tool = _bin.Path() / name;
@@ -121,20 +91,11 @@ protected:
         return links;
     }
 
-    static app::CommandLine Options() {
-        app::CommandLine options;
-        options.Headless = true;
-        options.Width = Width;
-        options.Height = Height;
-        options.FixedStep = 1.0f / 60.0f;
-        return options;
-    }
-
     // A launch of the game over this test's data folder; the previous one quits first.
     void Launch() {
         _host.reset();
-        _data.Restart();
-        _host = std::make_unique<app::GameHost>(Options());
+        Data.Restart();
+        _host = std::make_unique<app::GameHost>(HeadlessOptions(Width, Height));
         _host->Boot();
         _host->Loop().RunFrame();
         _touch = std::make_unique<engine::TestInput>(_host->GameInput(), engine::TestInput::Route::Direct);
@@ -149,12 +110,8 @@ protected:
         return *Container().Resolve<T>();
     }
 
-    const engine::Camera& UiCamera() { return Service<core::UiService>().UiCamera()->Camera(); }
-    // Where a point of a rectangle, given as a fraction of its size, shows on screen.
     engine::Vector2 OnScreen(const engine::RectTransform& rect, engine::Vector2 fraction = {0.5f, 0.5f}) {
-        const engine::Rect& r = rect.GetRect();
-        const engine::Vector3 local(r.X + r.Width * fraction.x, r.Y + r.Height * fraction.y, 0.0f);
-        return engine::RectTransformUtility::WorldToScreenPoint(&UiCamera(), rect.GetTransform().TransformPoint(local));
+        return GameTestEnvironment::OnScreen(*_host, rect, fraction);
     }
     // The part of a screen at a path inside its template, with its component T.
     template <class T = engine::RectTransform>
@@ -186,20 +143,6 @@ protected:
     void Shot(const std::string& name) {
         _host->Loop().RunFrame();
         tests::FramePixels::Read(_host->Device()).Save(name);
-    }
-
-    std::vector<std::string> AnalyticsEvents() const {
-        std::ifstream in(_data.Path() / "analytics.jsonl");
-        std::vector<std::string> events;
-        for (std::string line; std::getline(in, line);) {
-            const auto at = line.find("\"event\":\"");
-            events.push_back(line.substr(at + 9, line.find('"', at + 9) - at - 9));
-        }
-        return events;
-    }
-    int Count(const std::string& event) const {
-        const auto events = AnalyticsEvents();
-        return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
     // Every text showing on the screen fits its rectangle (with a pixel to spare for rounding).
@@ -236,7 +179,6 @@ protected:
                Screens().GetScreen<T>().Object().ActiveSelf();
     }
 
-    tests::ScratchDataDirectory _data;
     tests::ScratchDirectory _bin{"dialog-tools"};
     std::string _path;
     std::unique_ptr<app::GameHost> _host;
@@ -245,10 +187,11 @@ protected:
 
 }  // namespace
 
-TEST_F(DialogsOverMainMenuTest, EnergyScreenInBothFormsWatchesAVideoForEnergy) {
+TEST_F(DialogsOverMainMenuTest, EnergyScreenInBothFormsOffersTheGamesRewardedVideo) {
+    const tests::SettingForTest noAds = tests::SettingForTest::NoHouseAds();
     Launch();
-    ScriptedRewardedAd ad;
-    Container().Bind<menus::IRewardedAdShow>(&ad, false);
+    EXPECT_NE(dynamic_cast<app::RewardedAdShow*>(Container().Resolve<menus::IRewardedAdShow>()), nullptr)
+        << "the game's advertising shows the energy screen's video";
 
     Shot("dialog-none.png");
     // From the levels screen's energy button: the add-energy form.
@@ -256,13 +199,14 @@ TEST_F(DialogsOverMainMenuTest, EnergyScreenInBothFormsWatchesAVideoForEnergy) {
     energy.Show(false);
     Shot("dialog-energy-add.png");
     EXPECT_TRUE(IsUp<menus::NeedEnergyScreen>());
-    EXPECT_EQ(Count("AddEnergyClick"), 1);
-    EXPECT_EQ(Count("NeedEnergy"), 0);
+    EXPECT_EQ(AnalyticsCount("AddEnergyClick"), 1);
+    EXPECT_EQ(AnalyticsCount("NeedEnergy"), 0);
     EXPECT_TRUE(ShownAt(energy, "Panel/FreeEnergy"));
     EXPECT_FALSE(ShownAt(energy, "Panel/NeedEnergy"));
     EXPECT_EQ(TextAt(energy, "Panel/Energy/Count").GetText(), "20/20");
     EXPECT_EQ(TextAt(energy, "Panel/Energy/Timer").GetText(), "") << "energy is full";
     EXPECT_FLOAT_EQ(SliderAt(energy, "Panel/Energy/Bar").Value(), 1.0f);
+    EXPECT_TRUE(ShownAt(energy, "Panel/Watch"));
     EXPECT_EQ(TextAt(energy, "Panel/Watch/Reward").GetText(), "+5 energy");
     EXPECT_FALSE(ShownAt(energy, "Panel/Buy")) << "nothing is sold";
 
@@ -277,40 +221,28 @@ TEST_F(DialogsOverMainMenuTest, EnergyScreenInBothFormsWatchesAVideoForEnergy) {
     // From a start that could not be paid for: the need-energy form, saying what a puzzle costs.
     energy.Show(true);
     Shot("dialog-energy-need.png");
-    EXPECT_EQ(Count("NeedEnergy"), 1);
+    EXPECT_EQ(AnalyticsCount("NeedEnergy"), 1);
     EXPECT_TRUE(ShownAt(energy, "Panel/NeedEnergy"));
     EXPECT_FALSE(ShownAt(energy, "Panel/FreeEnergy"));
     EXPECT_EQ(TextAt(energy, "Panel/NeedEnergy/Cost").GetText(), "A new puzzle costs 5 energy.");
 
-    // Watching: the ad goes up, a second tap meanwhile asks for nothing more, and only a watched
-    // ad gives energy and closes the screen.
+    // With no ad ready nothing is shown: no energy, the screen stays and offers the video again.
     const int countBefore = Service<services::EnergyService>().State().Count;
     Tap(energy, "Panel/Watch");
-    EXPECT_TRUE(ad.Showing);
-    Tap(energy, "Panel/Watch");
-    EXPECT_EQ(ad.Shows, 1);
-    ad.Finish(false);
     _touch->RunFrames(2);
-    EXPECT_TRUE(IsUp<menus::NeedEnergyScreen>()) << "no ad was shown: the screen stays";
-    EXPECT_EQ(Count("WatchAd"), 0);
-
-    Tap(energy, "Panel/Watch");
-    EXPECT_EQ(ad.Shows, 2);
-    ad.Finish(true);
-    _touch->RunFrames(2);
-    EXPECT_FALSE(IsUp<menus::NeedEnergyScreen>());
-    EXPECT_EQ(Count("WatchAd"), 1);
-    EXPECT_EQ(Service<services::EnergyService>().State().Count, countBefore + 5);
-    _host.reset();  // the game goes before the ad it was given
+    EXPECT_FALSE(energy.WatchingAd());
+    EXPECT_TRUE(IsUp<menus::NeedEnergyScreen>());
+    EXPECT_TRUE(At<engine::Button>(energy, "Panel/Watch").Interactable());
+    EXPECT_EQ(AnalyticsCount("WatchAd"), 0);
+    EXPECT_EQ(Service<services::EnergyService>().State().Count, countBefore);
 }
 
-TEST_F(DialogsOverMainMenuTest, EnergyScreenWithoutAWayToShowVideosOffersNone) {
+TEST_F(DialogsOverMainMenuTest, ANewPuzzleIsPaidForFromTheEnergyService) {
     Launch();
-    auto& energy = Screens().GetScreen<menus::NeedEnergyScreen>();
-    energy.Show(false);
-    _touch->RunFrames(1);
-    EXPECT_FALSE(ShownAt(energy, "Panel/Watch"));
-    EXPECT_TRUE(ShownAt(energy, "Panel/Close"));
+    EXPECT_TRUE(Service<menus::IPuzzleLauncher>().TrySpendEnergy());
+    EXPECT_EQ(Service<services::EnergyService>().State().Count, 15) << "a full store less one puzzle";
+    EXPECT_NE(Data.Store().GetString("EnergyState").find("\"Count\":15"), std::string::npos)
+        << Data.Store().GetString("EnergyState");
 }
 
 TEST_F(DialogsOverMainMenuTest, ARefusedNewPuzzleShowsTheNeedEnergyForm) {
@@ -319,7 +251,7 @@ TEST_F(DialogsOverMainMenuTest, ARefusedNewPuzzleShowsTheNeedEnergyForm) {
     _touch->RunFrames(1);
     EXPECT_TRUE(IsUp<menus::NeedEnergyScreen>());
     EXPECT_TRUE(Screens().GetScreen<menus::NeedEnergyScreen>().NeedEnergyForm());
-    EXPECT_EQ(Count("NeedEnergy"), 1);
+    EXPECT_EQ(AnalyticsCount("NeedEnergy"), 1);
 }
 
 TEST_F(DialogsOverMainMenuTest, ArgumentTextsFollowALanguageChange) {
@@ -399,7 +331,7 @@ TEST_F(DialogsOverMainMenuTest, RatePromptIsOfferedOnceARunAndNeverAfterRating) 
     _touch->RunFrames(1);
     Tap(next, "Panel/Rate");
     EXPECT_FALSE(IsUp<menus::RateScreen>());
-    EXPECT_EQ(_data.Store().GetString("Rated"), "{\"Rated\":true}");
+    EXPECT_EQ(Data.Store().GetString("Rated"), "{\"Rated\":true}");
     EXPECT_EQ(OpenedLinks(1), std::vector<std::string>{"market://details?id=" +
                                                        engine::Settings::ApplicationIdentifier()});
 
@@ -414,10 +346,8 @@ TEST_F(DialogsOverMainMenuTest, RatePromptIsOfferedOnceARunAndNeverAfterRating) 
 TEST_F(DialogsOverMainMenuTest, EveryTextFitsItsBoxInEveryLanguage) {
     for (int language = 1; language <= 10; ++language) {
         _host.reset();
-        _data.Store().SetInt("Language", language);
+        Data.Store().SetInt("Language", language);
         Launch();
-        ScriptedRewardedAd ad;
-        Container().Bind<menus::IRewardedAdShow>(&ad, false);
         const std::string tag = std::to_string(language);
         auto& energy = Screens().GetScreen<menus::NeedEnergyScreen>();
         for (bool need : {true, false}) {
@@ -457,5 +387,5 @@ TEST_F(DialogsOverMainMenuTest, RatePromptClosesFromItsCloseButton) {
     _touch->RunFrames(1);
     EXPECT_FALSE(IsUp<menus::RateScreen>()) << "back closes it too, and only it";
     EXPECT_TRUE(Screens().CurrentScreen()->Object().ActiveSelf());
-    EXPECT_EQ(_data.Store().GetString("Rated"), "");
+    EXPECT_EQ(Data.Store().GetString("Rated"), "");
 }

@@ -3,9 +3,6 @@
 // The screenshot goes to the test output folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "app/GameHost.h"
 #include "core/di/AppKernel.h"
 #include "core/localization/UiService.h"
@@ -15,12 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "platform/ads/HouseAdOverlay.h"
-#include "platform/analytics/Analytics.h"
+#include "tests/app/GameTestEnvironment.h"
 #include "tests/platform/ads/HouseAdFixture.h"
 #include "tests/support/FramePixels.h"
-#include "tests/support/ScratchDataDirectory.h"
 
 using namespace tessera;
 
@@ -29,42 +24,12 @@ namespace {
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-class HouseAdOverMenuTest : public testing::Test {
-protected:
-    void SetUp() override { platform::Analytics::SetService(nullptr); }
-    void TearDown() override { platform::Analytics::SetService(nullptr); }
-
-    static app::CommandLine Options() {
-        app::CommandLine options;
-        options.Headless = true;
-        options.Width = Width;
-        options.Height = Height;
-        options.FixedStep = 1.0f / 60.0f;
-        return options;
-    }
-
-    int PlayClicks() const {
-        std::ifstream in(_data.Path() / "analytics.jsonl");
-        int clicks = 0;
-        for (std::string line; std::getline(in, line);) {
-            clicks += line.find("\"event\":\"MainMenuPlayClick\"") != std::string::npos;
-        }
-        return clicks;
-    }
-
-    static engine::Vector2 Centre(const engine::RectTransform& rect, const engine::Camera& camera) {
-        const engine::Rect& r = rect.GetRect();
-        const engine::Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
-        return engine::RectTransformUtility::WorldToScreenPoint(&camera, rect.GetTransform().TransformPoint(local));
-    }
-
-    tests::ScratchDataDirectory _data;
-};
+class HouseAdOverMenuTest : public tests::GameHostFixture {};
 
 }  // namespace
 
 TEST_F(HouseAdOverMenuTest, AnAdCoversTheMainMenuAndTakesItsTapsUntilClosed) {
-    app::GameHost host(Options());
+    app::GameHost host(HeadlessOptions(Width, Height));
     host.Boot();
     host.Loop().RunFrame();
     auto* ui = core::AppKernel::Kernel()->Container().Resolve<core::UiService>();
@@ -86,16 +51,16 @@ TEST_F(HouseAdOverMenuTest, AnAdCoversTheMainMenuAndTakesItsTapsUntilClosed) {
     const engine::Vector2 play{Width * 0.5f, Height * 0.42f};
     touch.Tap(play);
     touch.RunFrames(2);
-    EXPECT_EQ(PlayClicks(), 0) << "the menu under the ad hears nothing";
+    EXPECT_EQ(AnalyticsCount("MainMenuPlayClick"), 0) << "the menu under the ad hears nothing";
 
     touch.RunFrames(2 * 60);
     const engine::Camera& camera = ui->UiCamera()->Camera();
-    touch.Tap(Centre(overlay.CloseButton().Object().GetComponent<engine::Image>()->Rect(), camera));
+    touch.Tap(OnScreen(camera, overlay.CloseButton().Object().GetComponent<engine::Image>()->Rect()));
     touch.RunFrames(1);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(host.GameInput().Captured());
 
     touch.Tap(play);
     touch.RunFrames(2);
-    EXPECT_EQ(PlayClicks(), 1) << "taps reach the menu again";
+    EXPECT_EQ(AnalyticsCount("MainMenuPlayClick"), 1) << "taps reach the menu again";
 }

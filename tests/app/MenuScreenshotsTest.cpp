@@ -1,13 +1,14 @@
 // The menus as a player sees them, with the game's own pictures from the local object storage
 // (scripts/content, then the uploader, fill the bucket; README explains): the main menu, then the
-// levels screen with each category once its tiles have their pictures, and a level's difficulty
-// choice and the puzzle it starts, in English, Japanese and Russian at 1280x720 and German at
-// 1920x1080. The screenshots go to the test output folder; the checks here are
-// that every tile of the shown category is either locked or showing its picture and that nothing drawn is
-// left blank.
+// levels screen with each category once its tiles have their pictures, the settings and energy
+// dialogs from its header, and a level's difficulty choice and the puzzle it starts, in English,
+// Japanese and Russian at 1280x720 and German at 1920x1080. The screenshots go to the test output
+// folder; the checks here are that every tile of the shown category is either locked or showing
+// its picture and that nothing drawn is left blank.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameHost.h"
@@ -22,14 +23,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "levels/LevelService.h"
+#include "menus/energy/NeedEnergyScreen.h"
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/play/LevelPlayScreen.h"
-#include "platform/analytics/Analytics.h"
+#include "menus/settings/SettingsScreen.h"
 #include "platform/s3/ObjectStorageClient.h"
+#include "services/EnergyService.h"
+#include "tests/app/GameTestEnvironment.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/FramePixels.h"
-#include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/TestLoop.h"
 
 using namespace tessera;
@@ -43,7 +46,7 @@ struct LanguageCase {
     int Height = 720;
 };
 
-class MenuScreenshotsTest : public testing::TestWithParam<LanguageCase> {
+class MenuScreenshotsTest : public testing::TestWithParam<LanguageCase>, public tests::GameTestEnvironment {
 protected:
     void SetUp() override {
         TESSERA_REQUIRE_LOCAL_STORAGE();
@@ -51,13 +54,9 @@ protected:
             GTEST_SKIP() << "The bucket has no game pictures; fill it with scripts/content and "
                             "build/tools/uploader/uploader upload (README: the game's content in the bucket)";
         }
-        platform::Analytics::SetService(nullptr);
         _roots = engine::Resources::Roots();
     }
-    void TearDown() override {
-        engine::Resources::SetRoots(_roots);
-        platform::Analytics::SetService(nullptr);
-    }
+    void TearDown() override { engine::Resources::SetRoots(_roots); }
 
     // The first level's picture stands for the game's content.
     static bool GamePicturesUploaded() {
@@ -71,27 +70,9 @@ protected:
         }
     }
 
-    static app::CommandLine Options(const LanguageCase& language) {
-        app::CommandLine options;
-        options.Headless = true;
-        options.Width = language.Width;
-        options.Height = language.Height;
-        options.FixedStep = 1.0f / 60.0f;
-        return options;
-    }
-
-    // Where the UI camera shows the centre of a widget, in screen pixels from the bottom left.
-    static engine::Vector2 CentreOf(app::GameHost& host, const engine::RectTransform& rect) {
-        const engine::Rect& r = rect.GetRect();
-        const engine::Vector3 local(r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f);
-        return engine::RectTransformUtility::WorldToScreenPoint(
-            &host.Application()->GetUiService().UiCamera()->Camera(),
-            rect.GetTransform().TransformPoint(local));
-    }
-
     static void Tap(app::GameHost& host, const engine::RectTransform& rect) {
         engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
-        touch.Tap(CentreOf(host, rect));
+        touch.Tap(OnScreen(host, rect));
         touch.RunFrames(2);
     }
 
@@ -107,7 +88,6 @@ protected:
         return true;
     }
 
-    tests::ScratchDataDirectory _data;
     std::vector<std::filesystem::path> _roots;
 };
 
@@ -115,8 +95,8 @@ protected:
 
 TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
     const LanguageCase& language = GetParam();
-    _data.Store().SetInt("Language", static_cast<int>(language.Language));
-    app::GameHost host(Options(language));
+    Data.Store().SetInt("Language", static_cast<int>(language.Language));
+    app::GameHost host(HeadlessOptions(language.Width, language.Height));
     host.Boot();
     ASSERT_TRUE(host.Application()->StartUpCompleted());
     tests::RunFrames(host.Loop(), 2);
@@ -162,6 +142,29 @@ TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
                   ".png");
     }
 
+    // The header's settings and energy buttons open their dialogs over the levels screen; back
+    // closes each and leaves the levels screen.
+    core::ScreenManager& screens = *scene->ScreenManager();
+    const std::pair<const char*, core::ScreenViewModel*> dialogs[] = {
+        {"Settings", &screens.GetScreen<menus::SettingsScreen>()},
+        {"Energy", &screens.GetScreen<menus::NeedEnergyScreen>()},
+    };
+    for (const auto& [button, dialog] : dialogs) {
+        const engine::Transform* found = screen->GetTransform().Find(std::string("Header/Buttons/") + button);
+        ASSERT_NE(found, nullptr) << button;
+        Tap(host, *found->Object().GetComponent<engine::RectTransform>());
+        EXPECT_TRUE(dialog->Object().ActiveInHierarchy()) << button;
+        tests::FramePixels::Read(host.Device())
+            .Save(std::string("menu-levels-") + button + "-" + language.Tag + ".png");
+        engine::TestInput keys(host.GameInput(), engine::TestInput::Route::Direct);
+        keys.PressBack();
+        keys.RunFrames(2);
+        EXPECT_FALSE(dialog->Object().ActiveInHierarchy()) << button;
+        EXPECT_EQ(screens.CurrentScreen(), screen);
+    }
+    EXPECT_FALSE(screens.GetScreen<menus::NeedEnergyScreen>().NeedEnergyForm()) << "the add-energy form";
+    EXPECT_EQ(AnalyticsCount("AddEnergyClick"), 1);
+
     // A tile of the last category opens the difficulty choice over the grid.
     Tap(host, *screen->Levels()[0]->Object().GetComponent<engine::RectTransform>());
     auto& overlay = scene->ScreenManager()->GetScreen<menus::LevelPlayScreen>();
@@ -176,6 +179,8 @@ TEST_P(MenuScreenshotsTest, MainMenuAndEveryCategoryOfTheLevelsScreen) {
     tests::RunUntil(host.Loop(), [&] { return sceneManager->CurrentSceneBehaviour() != scene; },
                     {.MaxFrames = 600, .PauseBetweenFrames = std::chrono::milliseconds(2)});
     EXPECT_NE(sceneManager->CurrentSceneBehaviour(), scene) << "the puzzle scene is shown";
+    EXPECT_EQ(core::AppKernel::Kernel()->Container().Resolve<services::EnergyService>()->State().Count, 15)
+        << "a new puzzle was paid for";
     EXPECT_FALSE(overlay.Object().ActiveInHierarchy());
     tests::RunFrames(host.Loop(), 120);
     tests::FramePixels::Read(host.Device()).Save(std::string("menu-puzzle-") + language.Tag + ".png");

@@ -25,6 +25,7 @@
 #include "platform/analytics/Analytics.h"
 #include "services/SoundPlayer.h"
 #include "services/StoreService.h"
+#include "tests/app/GameTestEnvironment.h"
 #include "tests/app/StartUpRecorder.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/ScratchDataDirectory.h"
@@ -36,45 +37,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public tests::GameHostFixture {
 protected:
-    void SetUp() override {
-        platform::Analytics::SetService(nullptr);
-        _savedRoots = engine::Resources::Roots();
-    }
-    void TearDown() override {
-        engine::Resources::SetRoots(_savedRoots);
-        platform::Analytics::SetService(nullptr);
-    }
+    void SetUp() override { _savedRoots = engine::Resources::Roots(); }
+    void TearDown() override { engine::Resources::SetRoots(_savedRoots); }
 
-    static app::CommandLine Headless() {
-        app::CommandLine options;
-        options.Headless = true;
-        options.Width = 320;
-        options.Height = 180;
-        options.FixedStep = 1.0f / 60.0f;
-        return options;
-    }
-
+    static app::CommandLine Headless() { return HeadlessOptions(320, 180); }
     // The size the pixel checks of the main menu are written for.
-    static app::CommandLine MenuSized() {
-        app::CommandLine options = Headless();
-        options.Width = 640;
-        options.Height = 360;
-        return options;
-    }
+    static app::CommandLine MenuSized() { return HeadlessOptions(640, 360); }
 
-    std::vector<std::string> AnalyticsEvents() const {
-        std::ifstream in(_data.Path() / "analytics.jsonl");
-        std::vector<std::string> events;
-        for (std::string line; std::getline(in, line);) {
-            const auto at = line.find("\"event\":\"");
-            events.push_back(line.substr(at + 9, line.find('"', at + 9) - at - 9));
-        }
-        return events;
-    }
+    std::vector<std::string> AnalyticsEvents() const { return Data.AnalyticsEvents(); }
 
-    tests::ScratchDataDirectory _data;
     tests::ScratchDirectory _resources{"startup-resources"};
     std::vector<fs::path> _savedRoots;
 };
@@ -101,13 +74,14 @@ const std::vector<std::string> kStartUpOrder{
     "BindSingle<LevelService>", "BindSingle<LevelImageService>", "Bind<LevelImageController>",
     // The sound player fills itself when its template is copied, then is bound (and filled again).
     "ResolveAll<SoundPlayer>", "Bind<SoundPlayer>",
-    // The advertising service starts its platform when it is made, and is bound (filled) after.
-    "Bind<AdService>",
+    // The advertising service starts its platform when it is made, and is bound (filled) after;
+    // the energy screen's video goes through it.
+    "Bind<AdService>", "Bind<IRewardedAdShow>",
     "Initialize<RateService>", "Initialize<PuzzleSaveService>", "Initialize<EnergyService>",
     "Initialize<SoundService>", "Initialize<PuzzleItemService>", "Initialize<LevelService>",
     "Bind<StackCameraController>", "BindSingle<PuzzleLauncher>", ".Bind<IPuzzleLauncher>",
-    // The board's way back to the menus, which the board cannot name.
-    "ResolveAll<PuzzleApp>", "Bind<IMainSceneOpener>", "LoadingScreen hidden",
+    // The board's ways to the menus' screens, which the board cannot name.
+    "ResolveAll<PuzzleApp>", "Bind<IMainSceneOpener>", "Bind<IRateScreenOpener>", "LoadingScreen hidden",
     // The main scene is shown: made from its template, the views inside it filled first.
     "ResolveAll<ScreenManager>", "ResolveAll<MainMenuScreen>", "ResolveAll<MainScene>",
     "Analytics AppLoaded"};
@@ -140,6 +114,16 @@ TEST_F(StartUpTest, FirstRunRunsEveryStepInOrderAndWritesTheFreshRecords) {
     auto& store = engine::PreferenceStore::Default();
     EXPECT_EQ(store.GetString("PuzzleStates"), "[]");
     EXPECT_EQ(store.GetString("Version"), "{\"Version\":2}");
+}
+
+TEST_F(StartUpTest, TheRemindersOfATestRunStayInMemory) {
+    app::GameHost host(Headless());
+    host.Boot();
+    ASSERT_TRUE(host.Application()->StartUpCompleted());
+    EXPECT_EQ(Reminders->Cancels, 1);
+    ASSERT_EQ(Reminders->Channels.size(), 1u);
+    EXPECT_EQ(Reminders->Channels[0].Id, "DefaultChannel");
+    EXPECT_EQ(Reminders->Scheduled.size(), 2u) << "day 1 and day 3";
 }
 
 TEST_F(StartUpTest, MissingCategoryStopsStartUpWithTheLoadingScreenStillUp) {
@@ -215,9 +199,10 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     pixels.Save("main-menu.png");
     // The menu's background near the top-left corner, the play button's orange below the centre,
     // and light title text along the title's line (points from the bottom left).
-    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{23, 48, 59}));
+    // (the style sheet's "Table" and "Accent" colours)
+    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{16, 38, 44}));
     const auto button = pixels.ColorAt(250, 149);
-    EXPECT_GT(button[0], 200) << button[0] << "," << button[1] << "," << button[2];
+    EXPECT_GT(button[0], 170) << button[0] << "," << button[1] << "," << button[2];
     EXPECT_LT(button[2], 100);
     int titlePixels = 0;
     for (int x = 200; x < 440; ++x) {
@@ -284,7 +269,7 @@ TEST_F(StartUpTest, ConnectionNoticeShowsOverTheMenuAndGoesAway) {
 
 TEST_F(StartUpTest, UnusablePreferenceFileStillStartsAndSaysSoOnTheMenu) {
     // A folder where the preference file belongs: not damage, so nothing may be moved aside.
-    const fs::path file = _data.Path() / "preferences.db";
+    const fs::path file = Data.Path() / "preferences.db";
     fs::create_directories(file);
     engine::LogCapture log;
     app::GameHost host(MenuSized());
@@ -314,16 +299,20 @@ TEST_F(StartUpTest, UnusablePreferenceFileStillStartsAndSaysSoOnTheMenu) {
     EXPECT_EQ(engine::PreferenceStore::Default().GetInt("Language"), 2);
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(fs::is_empty(file));
-    for (const auto& entry : fs::directory_iterator(_data.Path())) {
+    for (const auto& entry : fs::directory_iterator(Data.Path())) {
         EXPECT_EQ(entry.path().filename().string().find("preferences.db."), std::string::npos)
             << entry.path();
     }
 
-    // The banner is drawn at the bottom of the screen, dark over the menu's background.
+    // The banner is drawn at the bottom of the screen: a dark card that stands apart from the
+    // menu's background around it.
     const auto pixels = tests::FramePixels::Read(host.Device());
     pixels.Save("progress-not-saved.png");
     const auto p = pixels.ColorAt(320, 30);
-    EXPECT_LT(p[0] + p[1] + p[2], 90) << p[0] << "," << p[1] << "," << p[2];
+    const auto around = pixels.ColorAt(320, 360);
+    EXPECT_LT(p[0] + p[1] + p[2], 200) << p[0] << "," << p[1] << "," << p[2];
+    EXPECT_GT(std::abs((p[0] + p[1] + p[2]) - (around[0] + around[1] + around[2])), 24)
+        << p[0] << "," << p[1] << "," << p[2] << " around " << around[0] << "," << around[1] << "," << around[2];
 }
 
 TEST_F(StartUpTest, RunWhoseStartUpFailedExitsNonZero) {

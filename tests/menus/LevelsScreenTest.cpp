@@ -1,6 +1,8 @@
 // The levels screen on the real loop: the main menu's play opens it, the first category is
 // selected and its tiles are made from the next frame on, six per frame; another category
-// re-binds the tiles and stops an earlier binding; a tile opens its level once per frame.
+// re-binds the tiles and stops an earlier binding; a tile opens its level once per frame. The
+// header's buttons open the settings, the energy screen and the maker's other games, and a
+// showing brings the rating prompt once six puzzles were finished in the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +13,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menus/energy/NeedEnergyScreen.h"
 #include "menus/levels/CategoryButtonImages.h"
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/QuitConfirmScreen.h"
 #include "menus/play/LevelPlayScreen.h"
+#include "menus/rate/RateScreen.h"
+#include "menus/settings/SettingsScreen.h"
 #include "tests/menus/MenuScreensFixture.h"
 
 using namespace tessera;
@@ -52,6 +58,28 @@ protected:
             ids.push_back(category + "_" + std::to_string(i));
         }
         return ids;
+    }
+
+    // A part of the screen's template, with its component T.
+    template <class T>
+    static T& Part(LevelsScreen& screen, const char* path) {
+        const engine::Transform* found = screen.GetTransform().Find(path);
+        T* part = found != nullptr ? found->Object().GetComponent<T>() : nullptr;
+        if (part == nullptr) {
+            throw std::logic_error(std::string("the levels screen has no such part at ") + path);
+        }
+        return *part;
+    }
+    template <class T>
+    bool IsUp() const {
+        const auto& up = _scene->ScreenManager()->TopScreens();
+        return std::find(up.begin(), up.end(), &_scene->ScreenManager()->GetScreen<T>()) != up.end();
+    }
+    // Back to the main menu and play again: the levels screen is shown anew.
+    LevelsScreen& ShowAgain(LevelsScreen& screen) {
+        screen.GoBack();
+        Current<menus::MainMenuScreen>(*_scene)->OnPlayClick();
+        return screen;
     }
 
     menus::MainScene* _scene = nullptr;
@@ -269,4 +297,64 @@ TEST_F(LevelsScreenTest, BackOnTheMainMenuAsksWhetherToQuit) {
     screens.HandleBack();
     question.GetTransform().Find("Panel/Quit")->Object().GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(Loop.QuitRequested());
+}
+
+TEST_F(LevelsScreenTest, HeaderButtonsOpenTheSettingsTheAddEnergyFormAndTheOtherGamesPage) {
+    LevelsScreen& screen = OpenLevelsScreen();
+    core::ScreenManager& screens = *_scene->ScreenManager();
+
+    Part<engine::Button>(screen, "Header/Buttons/Settings").Click();
+    EXPECT_TRUE(IsUp<menus::SettingsScreen>());
+    screens.HideOverlay<menus::SettingsScreen>();
+
+    Part<engine::Button>(screen, "Header/Buttons/Energy").Click();
+    EXPECT_TRUE(IsUp<menus::NeedEnergyScreen>());
+    EXPECT_FALSE(screens.GetScreen<menus::NeedEnergyScreen>().NeedEnergyForm());
+    EXPECT_EQ(AnalyticsCount("AddEnergyClick"), 1);
+    EXPECT_EQ(AnalyticsCount("NeedEnergy"), 0);
+    screens.HideOverlay<menus::NeedEnergyScreen>();
+
+    Part<engine::Button>(screen, "Header/Buttons/OtherGames").Click();
+    EXPECT_EQ(StoreLinks.OtherGamesOpened, 1);
+    EXPECT_EQ(screens.CurrentScreen(), &screen) << "the store page opens outside the game";
+}
+
+TEST_F(LevelsScreenTest, TheEnergyButtonShowsTheEnergy) {
+    LevelsScreen& screen = OpenLevelsScreen();
+    Loop.RunFrame();
+    EXPECT_EQ(Part<engine::Text>(screen, "Header/Buttons/Energy/Count").GetText(), "20/20");
+}
+
+TEST_F(LevelsScreenTest, TheOtherGamesButtonIsOfferedOnlyWithAPageToOpen) {
+    StoreLinks.OtherGames.reset();
+    LevelsScreen& screen = OpenLevelsScreen();
+    EXPECT_FALSE(Part<engine::Button>(screen, "Header/Buttons/OtherGames").Object().ActiveSelf());
+    StoreLinks.OtherGames = "https://store.example/developer/tessera";
+    ShowAgain(screen);
+    EXPECT_TRUE(Part<engine::Button>(screen, "Header/Buttons/OtherGames").Object().ActiveSelf());
+}
+
+TEST_F(LevelsScreenTest, TheRatePromptIsOfferedOnShowingFromTheSixthPuzzleOfTheRunAndOnceARun) {
+    LevelsScreen& screen = OpenLevelsScreen();
+    EXPECT_FALSE(IsUp<menus::RateScreen>());
+    levels::CategoryModel& nature = Category("Nature");
+    for (int i = 0; i < 5; ++i) {
+        nature.Levels[static_cast<std::size_t>(i)]->Complete();
+    }
+    ShowAgain(screen);
+    EXPECT_FALSE(IsUp<menus::RateScreen>()) << "five puzzles are not enough";
+
+    nature.Levels[5]->Complete();
+    ShowAgain(screen);
+    ASSERT_TRUE(IsUp<menus::RateScreen>());
+    EXPECT_EQ(_scene->ScreenManager()->TopScreens().back(),
+              &_scene->ScreenManager()->GetScreen<menus::RateScreen>())
+        << "the prompt lies above the levels screen";
+    EXPECT_TRUE(_scene->ScreenManager()->HandleBack());
+    EXPECT_FALSE(IsUp<menus::RateScreen>()) << "back closes the prompt first";
+    EXPECT_EQ(_scene->ScreenManager()->CurrentScreen(), &screen);
+
+    nature.Levels[6]->Complete();
+    ShowAgain(screen);
+    EXPECT_FALSE(IsUp<menus::RateScreen>()) << "once a run";
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "content/LevelImageController.h"
 #include "content/LevelImageService.h"
 #include "core/CoreComponents.h"
+#include "core/async/WaitForUpdate.h"
 #include "core/balance/PuzzleBalance.h"
 #include "core/di/AppKernel.h"
 #include "core/localization/LocalizationService.h"
@@ -36,10 +38,17 @@
 #include "engine/ui/RectTransform.h"
 #include "levels/LevelService.h"
 #include "menus/MenuComponents.h"
+#include "menus/energy/IRewardedAdShow.h"
 #include "menus/main/MainMenuScreen.h"
 #include "menus/main/MainScene.h"
 #include "menus/play/IPuzzleLauncher.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/links/IStoreLinks.h"
 #include "platform/s3/ObjectStorageConfigurator.h"
+#include "services/EnergyService.h"
+#include "services/RateService.h"
+#include "services/ServiceComponents.h"
+#include "services/SoundService.h"
 #include "tests/content/TestPictures.h"
 #include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/TestLoop.h"
@@ -76,6 +85,54 @@ public:
     std::vector<std::pair<std::string, puzzle::Difficult>> Started;
 };
 
+// The advertising service's direct show, as the energy screen sees it: an ad goes up when asked
+// and is over when the test says so.
+class ScriptedRewardedAd final : public IRewardedAdShow {
+public:
+    engine::Task<bool> ShowRewardedAd() override {
+        ++Shows;
+        Showing = true;
+        while (!_finished) {
+            co_await core::WaitForUpdate::Instance;
+        }
+        _finished = false;
+        Showing = false;
+        co_return _result;
+    }
+    // Ends the ad on screen: watched to the end (shown) or failed.
+    void Finish(bool shown) {
+        _finished = true;
+        _result = shown;
+    }
+
+    int Shows = 0;
+    bool Showing = false;
+
+private:
+    bool _finished = false;
+    bool _result = false;
+};
+
+// The store's links as the test sets them, and a record of what was opened.
+class RecordingStoreLinks final : public platform::IStoreLinks {
+public:
+    std::optional<std::string> GamePageLink() const override { return GamePage; }
+    std::optional<std::string> OtherGamesLink() const override { return OtherGames; }
+    bool OpenGamePage() override {
+        ++GamePageOpened;
+        return GamePage.has_value();
+    }
+    bool OpenOtherGames() override {
+        ++OtherGamesOpened;
+        return OtherGames.has_value();
+    }
+
+    std::optional<std::string> GamePage = "market://details?id=org.tessera.test";
+    std::optional<std::string> OtherGames = "https://store.example/developer/tessera";
+    int GamePageOpened = 0;
+    int OtherGamesOpened = 0;
+};
+
 // A category of `count` levels named "<category>_<n>", each with its picture in the storage.
 struct TestCategory {
     std::string Name;
@@ -92,11 +149,14 @@ public:
               return made;
           }) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        // The analytics sink writes into this world's data folder.
+        platform::Analytics::SetService(nullptr);
         engine::Resources::SetRoots(
             {TESSERA_GENERATED_RESOURCES_DIR, std::filesystem::path(TESSERA_SOURCE_DIR) / "resources"});
         engine::RegisterComponents(_types);
         core::RegisterComponents(_types);
         menus::RegisterComponents(_types);
+        services::RegisterComponents(_types);  // the gallery's voice
         _scene.Attach(Loop, &_cache);
         _kernel = core::AppKernel::Create();
         MakeCanvas();
@@ -108,7 +168,11 @@ public:
         Loop.Workers().WaitIdle();
         _kernel->Dispose();
         engine::Resources::SetRoots({});
+        platform::Analytics::SetService(nullptr);
     }
+
+    // How many times the menus logged this analytics event.
+    int AnalyticsCount(const std::string& event) const { return _data.AnalyticsCount(event); }
 
     core::DiContainer& Container() { return _kernel->Container(); }
     levels::LevelService& Levels() { return *Container().Resolve<levels::LevelService>(); }
@@ -173,6 +237,15 @@ private:
                                                       true);
         container.Initialize<levels::LevelService>();
         container.Bind<IPuzzleLauncher>(&Launcher, false);
+        // The services the menus' dialogs and buttons serve.
+        container.BindSingle<services::RateService>();
+        container.Bind<platform::IStoreLinks>(&StoreLinks, false);
+        container.BindSingle<services::SoundService>();
+        container.BindSingle<services::EnergyService>();
+        container.Bind<IRewardedAdShow>(&RewardedAd, false);
+        container.Initialize<services::RateService>();
+        container.Initialize<services::EnergyService>();
+        container.Initialize<services::SoundService>();
     }
 
     // The game's texts and pieces, with the test's categories and levels.
@@ -201,6 +274,8 @@ private:
 public:
     tests::CountingNotifyer Notices;
     RecordingPuzzleLauncher Launcher;
+    RecordingStoreLinks StoreLinks;
+    ScriptedRewardedAd RewardedAd;
 
 private:
     std::vector<TestCategory> _categories;

@@ -11,6 +11,7 @@
 
 #include "core/localization/Language.h"
 #include "core/localization/LocalizationService.h"
+#include "core/localization/LocalizeFormatText.h"
 #include "core/views/ViewFill.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneTemplate.h"
@@ -74,7 +75,10 @@ TEST_F(MenuTextsFitTest, NoMenuTextOverflowsItsBoxInAnyLanguage) {
         for (const char* path :
              {"Blueprints/Screens/MainMenu/MainMenuScreen", "Blueprints/Screens/Levels/LevelsScreen",
               "Blueprints/Screens/LevelPlay/LevelPlayScreen",
-              "Blueprints/Screens/QuitConfirm/QuitConfirmScreen"}) {
+              "Blueprints/Screens/QuitConfirm/QuitConfirmScreen", "Blueprints/Screens/MainGallery/MainGalleryScreen",
+              "Blueprints/Screens/Gallery/GalleryScreen", "Blueprints/Screens/Credits/CreditsScreen",
+              "Blueprints/Screens/NeedInternetConnection/NeedInternetConnectionNotifyer",
+              "Blueprints/Screens/ProgressNotSaved/ProgressNotSavedNotice"}) {
             engine::SceneObject& screen = Make(path);
             screen.SetActive(true);
             if (std::string(path).ends_with("LevelPlayScreen")) {
@@ -86,6 +90,16 @@ TEST_F(MenuTextsFitTest, NoMenuTextOverflowsItsBoxInAnyLanguage) {
                             localization.GetPluralLocalization("PieceCount", 108));
                     }
                 }
+            }
+            if (std::string(path).ends_with("MainGalleryScreen")) {
+                // The widest count: every picture of a large game finished.
+                screen.GetTransform().Find("Header/Progress")->Object().GetComponent<core::LocalizeFormatText>()->SetArguments(
+                    {"128", "128"});
+            }
+            if (std::string(path).ends_with("/GalleryScreen")) {
+                // The detail view's title with the longest category name.
+                screen.GetTransform().Find("Header/Title")->Object().GetComponent<core::LocalizeFormatText>()->SetArguments(
+                    {localization.GetLocalization("CategoryLandscapes"), "32", "32"});
             }
             CollectOverflows(screen.GetTransform(), tag, overflows);
             screen.SetActive(false);

@@ -1,6 +1,8 @@
 // The rate prompt: offered at most once a run, never again once the player rated.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "services/RateService.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -29,6 +31,17 @@ TEST(RateServiceTest, OfferedOnceARunUntilThePlayerRates) {
         Launch later;
         EXPECT_FALSE(later.Start<RateService>().CanBeShow()) << "never after rating, run " << run;
     }
+}
+
+TEST(RateServiceTest, PromptIsDueFromTheSixthFinishedPuzzleOfTheRunWhileItMayBeShown) {
+    tessera::tests::ScratchDataDirectory data;
+    Launch launch;
+    RateService& rate = launch.Start<RateService>();
+    for (const auto& [passed, due] : {std::pair{0, false}, {5, false}, {6, true}, {40, true}}) {
+        EXPECT_EQ(rate.PromptDue(passed), due) << passed << " puzzles finished";
+    }
+    rate.RateShowed();
+    EXPECT_FALSE(rate.PromptDue(6)) << "once a run";
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ const std::map<std::string, std::set<std::string>, std::less<>> SameAsEnglish = 
       "Turkish"}},
     // "OK" is the usual button word in these languages.
     {"Ok", {"French", "Italian", "German", "Japanese", "Polish"}},
+    // A category's name and a count, without words of its own.
+    {"GalleryPictureTitle",
+     {"French", "Italian", "German", "Spanish", "ChineseSimplified", "Russian", "Japanese", "Polish",
+      "Turkish"}},
     // The French words are spelled like the English ones.
     {"CategoryNature", {"French"}},
     {"CategoryArt", {"French"}},

@@ -121,6 +121,23 @@ TEST_F(ScreenManagerTest, ShowingCallsOnShowBeforeActivatingAndHidingOnHideAfter
     EXPECT_FALSE(home->ActiveWhenHidden);
 }
 
+TEST_F(ScreenManagerTest, OverlayThatAScreenBringsUpAsItIsShownLiesAboveIt) {
+    auto& levels = screens->GetScreen<LevelsScreen>();
+    levels.WhenShown = [this] { screens->ShowOverlay<DialogScreen>(); };
+    auto& dialog = screens->GetScreen<DialogScreen>();
+
+    screens->ShowAtTop(levels);
+    EXPECT_THAT(Top(), ElementsAre(&levels, &dialog)) << "back reaches the overlay first";
+    EXPECT_EQ(screens->CurrentScreen(), &levels);
+    EXPECT_TRUE(Up(dialog));
+
+    // The same when the screen comes back with its scene.
+    screens->HideOverlay<DialogScreen>();
+    main->ScreenManager()->OnHide();
+    main->ScreenManager()->OnShow();
+    EXPECT_THAT(Top(), ElementsAre(&levels, &dialog));
+}
+
 TEST_F(ScreenManagerTest, ScreenShowAsksItsManager) {
     auto& levels = screens->GetScreen<LevelsScreen>();
     EXPECT_FALSE(Up(levels));  // made, not shown: the template's inactive state

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     void OnShow() override {
         ActiveWhenShown = Object().ActiveSelf();
         Write("show");
+        if (WhenShown) {
+            WhenShown();
+        }
     }
     void OnHide() override {
         ActiveWhenHidden = Object().ActiveSelf();
@@ -50,6 +54,8 @@ public:
         Write("init");
     }
     bool Filled() const { return static_cast<bool>(_journal); }
+    // What the screen does as it is shown, after recording it.
+    std::function<void()> WhenShown;
     int InitializeCount = 0;
     bool ActiveWhenShown = false;
     bool ActiveWhenHidden = true;

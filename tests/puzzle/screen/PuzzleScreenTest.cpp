@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "content/LevelImageService.h"
 #include "engine/scene/Layers.h"
-#include "levels/LevelService.h"
-#include "levels/LevelStateService.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/LevelService.h"
+#include "levels/LevelStateService.h"
+#include "puzzle/screen/IRateScreenOpener.h"
 #include "puzzle/screen/PuzzleComplateScreen.h"
+#include "services/RateService.h"
 #include "tests/puzzle/screen/PuzzleScreenFixture.h"
 
 namespace tessera::puzzle::tests {
@@ -415,6 +418,71 @@ TEST_F(PuzzleScreenNextLevelTest, BackCancelsANextLevelStillLoadingItsPicture) {
     EXPECT_EQ(opener.Opened, 1);
     RunSeconds(1.0);
     EXPECT_EQ(board->GetPuzzleModel(), shown) << "the cancelled level never starts";
+}
+
+}  // namespace
+}  // namespace tessera::puzzle::tests
+
+namespace tessera::puzzle::tests {
+namespace {
+
+// Puts the prompt up as the game's opener would, and does what the prompt does when it is shown.
+class RecordingRateOpener : public IRateScreenOpener {
+public:
+    explicit RecordingRateOpener(services::RateService& rate) : _rate(rate) {}
+    void ShowRateScreen(core::ScreenManager& screens) override {
+        Shown.push_back(&screens);
+        _rate.RateShowed();
+    }
+    std::vector<core::ScreenManager*> Shown;
+
+private:
+    services::RateService& _rate;
+};
+
+// The shipped levels count the puzzles finished in the run; the rating service decides the rest.
+class PuzzleScreenRatePromptTest : public PuzzleScreenTest {
+protected:
+    PuzzleScreenRatePromptTest() {
+        auto& container = puzzle.Container();
+        container.BindSingle<levels::LevelStateService>();
+        levelService = container.BindSingle<levels::LevelService>().Object();
+        rate = container.BindSingle<services::RateService>().Object();
+        container.Initialize<levels::LevelService>();
+        container.Initialize<services::RateService>();
+        opener = std::make_unique<RecordingRateOpener>(*rate);
+        container.Bind<IRateScreenOpener>(opener.get(), false);
+        container.ResolveAll(*screen);
+    }
+    void FinishLevels(int count) {
+        levels::CategoryModel& category = *levelService->CategoryModels().front();
+        for (int i = 0; i < count; ++i) {
+            category.Levels[static_cast<std::size_t>(finished++)]->Complete();
+        }
+    }
+
+    levels::LevelService* levelService = nullptr;
+    services::RateService* rate = nullptr;
+    std::unique_ptr<RecordingRateOpener> opener;
+    int finished = 0;
+};
+
+TEST_F(PuzzleScreenRatePromptTest, TheRatePromptComesAfterTheOpeningFromTheSixthPuzzleOfTheRunAndOnce) {
+    FinishLevels(5);
+    NewPuzzleInThePanel(4, 3);
+    EXPECT_TRUE(opener->Shown.empty()) << "five puzzles are not enough";
+
+    FinishLevels(1);
+    ShowPuzzle(PublishedLevel(4, 3));
+    RunSeconds(board->ScatterDuration() - 0.2);
+    EXPECT_TRUE(opener->Shown.empty()) << "not before the opening has ended";
+    RunSeconds(0.4);
+    ASSERT_EQ(opener->Shown.size(), 1u);
+    EXPECT_EQ(opener->Shown[0], board->ScreenManager()) << "over the board, by the board's screens";
+
+    FinishLevels(1);
+    NewPuzzleInThePanel(4, 3);
+    EXPECT_EQ(opener->Shown.size(), 1u) << "once a run";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/ui/EngineComponents.h"
 #include "services/ServiceComponents.h"
 #include "services/notifications/PushNotificationService.h"
+#include "tests/platform/notifications/MemoryNotificationPlatform.h"
 #include "tests/support/ScratchDataDirectory.h"
 #include "tests/support/TestLoop.h"
 
@@ -28,36 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Keeps what is scheduled the way the system would: withdrawing empties it.
-class MemoryNotifications final : public platform::INotificationPlatform {
-public:
-    void CancelAllNotifications() override {
-        ++Cancels;
-        Scheduled.clear();
-    }
-    void RegisterChannel(const platform::NotificationChannel& channel) override {
-        Channels.push_back(channel);
-    }
-    void ScheduleNotification(const platform::ScheduledNotification& notification,
-                              const std::string& channelId) override {
-        if (FailSchedules) {
-            throw std::runtime_error("the notification service is gone");
-        }
-        bool known = false;
-        for (const auto& channel : Channels) {
-            known = known || channel.Id == channelId;
-        }
-        if (!known) {
-            throw engine::KeyNotFoundError("no channel " + channelId);
-        }
-        Scheduled.push_back(notification);
-    }
-
-    int Cancels = 0;
-    bool FailSchedules = false;
-    std::vector<platform::NotificationChannel> Channels;
-    std::vector<platform::ScheduledNotification> Scheduled;
-};
+using MemoryNotifications = tests::MemoryNotificationPlatform;
 
 const auto LaunchTime = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
 
