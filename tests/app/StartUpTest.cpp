@@ -309,7 +309,7 @@ TEST_F(StartUpTest, UnusablePreferenceFileStillStartsAndSaysSoOnTheMenu) {
     const auto pixels = tests::FramePixels::Read(host.Device());
     pixels.Save("progress-not-saved.png");
     const auto p = pixels.ColorAt(320, 30);
-    const auto around = pixels.ColorAt(320, 360);
+    const auto around = pixels.ColorAt(20, 180);
     EXPECT_LT(p[0] + p[1] + p[2], 200) << p[0] << "," << p[1] << "," << p[2];
     EXPECT_GT(std::abs((p[0] + p[1] + p[2]) - (around[0] + around[1] + around[2])), 24)
         << p[0] << "," << p[1] << "," << p[2] << " around " << around[0] << "," << around[1] << "," << around[2];
