@@ -22,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Spinner.h"
+#include "engine/ui/Styled.h"
 #include "engine/ui/Text.h"
 
 namespace tessera::engine {
@@ -43,6 +44,7 @@ void RegisterComponents(ComponentTypeRegistry& types) {
     types.Register<Toggle>();
     types.Register<ScrollView>();
     types.Register<Spinner>();
+    types.Register<Styled>();
     types.Register<VerticalLayoutGroup>();
     types.Register<HorizontalLayoutGroup>();
     types.Register<GridLayoutGroup>();

@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FieldList.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tessera::engine {
 
@@ -13,11 +14,16 @@ const int MainTexId = Shader::PropertyToId("_MainTex");
 const int TillingId = Shader::PropertyToId("_Tilling");
 const int OffsetId = Shader::PropertyToId("_Offset");
 const int BlurId = Shader::PropertyToId("_blurSizeXY");
+const int RoundingId = Shader::PropertyToId("_Rounding");
 
 }  // namespace
 
 void Image::DeclareFields(FieldList<Image>& fields) {
-    fields.Include<Graphic>().Add("Texture", &Image::_texture).Add("Sprite", &Image::_spriteAsset);
+    fields.Include<Graphic>()
+        .Add("Texture", &Image::_texture)
+        .Add("Sprite", &Image::_spriteAsset)
+        .Add("CornerRadius", &Image::_cornerRadius)
+        .Add("EdgeSoftness", &Image::_edgeSoftness);
 }
 
 void Image::Created() {
@@ -55,6 +61,11 @@ void Image::PrepareMaterial(Material& material) {
         const engine::Rect uv = _sprite->UvRect();
         material.SetTextureScale(MainTexId, uv.Size());
         material.SetTextureOffset(MainTexId, uv.Position());
+    }
+    if (_cornerRadius > 0.0f || _edgeSoftness > 0.0f || _rounded) {
+        const Vector2 size = Rect().Size();
+        material.SetVector(RoundingId, {size.x, size.y, _cornerRadius, _edgeSoftness});
+        _rounded = _cornerRadius > 0.0f || _edgeSoftness > 0.0f;
     }
 }
 

@@ -12,7 +12,7 @@ void RectTransform::DeclareFields(FieldList<RectTransform>& fields) {
         .Add("AnchorMax", &RectTransform::_anchorMax)
         .Add("Pivot", &RectTransform::_pivot)
         .Add("AnchoredPosition", &RectTransform::_anchoredPosition)
-        .Add("SizeDelta", &RectTransform::_sizeDelta);
+        .Add("SizeDelta", &RectTransform::_templateSizeDelta);
 }
 
 RectTransform* RectTransform::Of(const SceneObject& object) {
@@ -24,6 +24,15 @@ RectTransform::~RectTransform() {
 }
 
 void RectTransform::Created() {
+    if (_templateSizeDelta) {
+        _sizeDelta = *_templateSizeDelta;
+    } else {
+        for (int axis = 0; axis < 2; ++axis) {
+            if (_anchorMin[axis] != _anchorMax[axis]) {
+                _sizeDelta[axis] = 0.0f;
+            }
+        }
+    }
     Recalculate();
 }
 

@@ -7,6 +7,7 @@
 // is how meshes inside the interface are put in front of one another).
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/render/Rect.h"
 #include "engine/runtime/Vector.h"
@@ -94,6 +95,9 @@ private:
     Vector2 _pivot{0.5f};
     Vector2 _anchoredPosition{0.0f};
     Vector2 _sizeDelta{100.0f};
+    // The template's size delta, if it gives one. Without it, an axis the anchors stretch over
+    // the parent gets 0 (exactly the parent's extent) and a fixed axis the default 100.
+    std::optional<Vector2> _templateSizeDelta;
 
     engine::Rect _rect;
     std::uint64_t _rectVersion = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -32,7 +33,8 @@ void ColorBlock::DeclareFields(FieldList<ColorBlock>& fields) {
 void Selectable::DeclareFields(FieldList<Selectable>& fields) {
     fields.Add("Interactable", &Selectable::_interactableField)
         .Add("TargetGraphic", &Selectable::_targetGraphic)
-        .Add("Colors", &Selectable::_colors);
+        .Add("Colors", &Selectable::_colors)
+        .Add("PressedScale", &Selectable::_pressedScale);
 }
 
 void Selectable::Created() {
@@ -54,9 +56,27 @@ void Selectable::SetColors(const ColorBlock& colors) {
     ApplyVisual();
 }
 
+void Selectable::SetPressedScale(float scale) {
+    _pressedScale = scale;
+    ApplyVisual();
+}
+
 void Selectable::ApplyVisual() {
     if (_targetGraphic != nullptr) {
         _targetGraphic->SetColor(_colors.For(_state.Visual()));
+    }
+    ApplyPressedScale();
+}
+
+void Selectable::ApplyPressedScale() {
+    Transform& transform = GetTransform();
+    const bool pressed = _state.Visual() == InteractionVisual::Pressed;
+    if (pressed && !_scaleBeforePress && _pressedScale != 1.0f) {
+        _scaleBeforePress = transform.LocalScale();
+        transform.SetLocalScale(*_scaleBeforePress * _pressedScale);
+    } else if (!pressed && _scaleBeforePress) {
+        transform.SetLocalScale(*_scaleBeforePress);
+        _scaleBeforePress.reset();
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Base of button-like widgets: drives the shared interaction state from pointer events and
-// shows it by tinting its target graphic (normal, highlighted, pressed, disabled colours).
+// shows it by tinting its target graphic (normal, highlighted, pressed, disabled colours) and,
+// when it has a press scale, by shrinking a little while pressed.
+#include <optional>
+
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldListFwd.h"
@@ -35,6 +38,9 @@ public:
     void SetTargetGraphic(Graphic* graphic);
     const ColorBlock& Colors() const { return _colors; }
     void SetColors(const ColorBlock& colors);
+    // The scale a press gives the widget, relative to its scale before the press (1: none).
+    float PressedScale() const { return _pressedScale; }
+    void SetPressedScale(float scale);
 
     void OnPointerEnter(PointerEventData& eventData) override;
     void OnPointerExit(PointerEventData& eventData) override;
@@ -46,6 +52,7 @@ public:
 protected:
     void Created() override;
     void ApplyVisual();
+    void ApplyPressedScale();
     // Whether the pointer of a release is still over this widget.
     bool PointerOver(const PointerEventData& eventData) const;
 
@@ -53,6 +60,9 @@ protected:
     Graphic* _targetGraphic = nullptr;
     ColorBlock _colors;
     bool _interactableField = true;
+    float _pressedScale = 1.0f;
+    // The scale the widget had when the press began, given back at its end.
+    std::optional<Vector3> _scaleBeforePress;
 };
 
 }  // namespace tessera::engine

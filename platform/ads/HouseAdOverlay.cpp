@@ -9,6 +9,7 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/SystemServices.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/ResourceCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StyleSheet.h"
+#include "engine/ui/Styled.h"
 #include "engine/ui/Text.h"
 
 namespace tessera::platform {
@@ -75,6 +78,16 @@ engine::Text& AddText(engine::Scene& scene, const std::string& name, engine::Tra
     return text;
 }
 
+// The interface's shared look, where the game's resources are there to give it (a bare overlay in
+// a test keeps the colours above).
+void ApplyStyle(engine::Component& part, const char* style) {
+    if (!engine::ResourceCache::HasCurrent() ||
+        !engine::ResourceCache::Current().TryLoad<engine::StyleSheet>(engine::StyleSheet::DefaultPath)) {
+        return;
+    }
+    part.Object().AddComponent<engine::Styled>().SetStyle(style);
+}
+
 engine::ColorBlock Tints(const Color& normal, const Color& disabled) {
     engine::ColorBlock colors;
     colors.NormalColor = normal;
@@ -108,15 +121,18 @@ void HouseAdOverlay::Build(engine::SceneCamera* camera) {
     engine::Transform& top = root.GetTransform();
 
     // Every press lands here or on the ad's own widgets, never on the game below.
-    AddImage(scene, "Backdrop", top, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Backdrop);
-    engine::Transform& card =
-        AddImage(scene, "Card", top, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1376, 944}}, Card).GetTransform();
+    ApplyStyle(AddImage(scene, "Backdrop", top, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Backdrop), "Scrim");
+    engine::Image& cardImage =
+        AddImage(scene, "Card", top, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1376, 944}}, Card);
+    ApplyStyle(cardImage, "Panel");
+    engine::Transform& card = cardImage.GetTransform();
 
     _picture = &AddImage(scene, "Picture", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -48}, PictureBox}, Color(1.0f));
     _pictureButton = &_picture->Object().AddComponent<engine::Button>();
     _pictureButton->SetTargetGraphic(_picture);
     // A picture without a link is no button, and must not look greyed out for it.
     _pictureButton->SetColors(Tints(Color(1.0f), Color(1.0f)));
+    ApplyStyle(*_picture, "AdPicture");
     _pictureButton->EventClick.Add([this] {
         if (!_link.empty() && OpenLink) {
             OpenLink(_link);
@@ -125,15 +141,19 @@ void HouseAdOverlay::Build(engine::SceneCamera* camera) {
 
     _title = &AddText(scene, "Title", card, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 136}, {-96, 96}}, 72, TitleColor);
     _body = &AddText(scene, "Text", card, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 48}, {-96, 88}}, 36, BodyColor);
+    ApplyStyle(*_title, "Title");
+    ApplyStyle(*_body, "BodyMuted");
 
     auto& closeImage = AddImage(scene, "Close", top, {{1, 1}, {1, 1}, {1, 1}, {-48, -48}, {112, 112}}, Color(1.0f));
     _closeImage = &closeImage;
     _close = &closeImage.Object().AddComponent<engine::Button>();
     _close->SetTargetGraphic(&closeImage);
     _close->SetColors(Tints(Accent, Waiting));
+    ApplyStyle(*_close, "RoundPrimaryButton");
     _close->EventClick.Add([this] { Close(); });
     _countdown = &AddText(scene, "Label", closeImage.GetTransform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 56,
                           TitleColor);
+    ApplyStyle(*_countdown, "Glyph");
 }
 
 engine::RectTransform& HouseAdOverlay::PictureRect() const {

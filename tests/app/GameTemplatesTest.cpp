@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameHost.h"
 #include "engine/runtime/Resources.h"
 #include "engine/scene/ComponentTypeRegistry.h"
 #include "engine/scene/SceneTemplate.h"
+#include "engine/ui/StyleSheet.h"
 
 namespace tessera::app::test {
 
@@ -57,6 +61,33 @@ TEST_P(GameTemplatesTest, EveryComponentTypeAndFieldResolvesInTheGamesRegistry) 
         EXPECT_NE(engine::SceneTemplate::LoadResource(GetParam()), nullptr);
     } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();
+    }
+}
+
+// The style names a template gives its objects, with the object's name for messages.
+void CollectStyleNames(const nlohmann::json& node, std::vector<std::pair<std::string, std::string>>& out) {
+    for (const auto& component : node.value("components", nlohmann::json::array())) {
+        if (component.value("type", "") == "Styled" && component.contains("fields")) {
+            out.emplace_back(node.value("name", "?"), component["fields"].value("Style", ""));
+        }
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) {
+        CollectStyleNames(child, out);
+    }
+}
+
+// Every style a template names is in the shared sheet, so a misspelt one fails here.
+TEST_P(GameTemplatesTest, EveryStyleNamedIsInTheInterfaceStyleSheet) {
+    const auto text = engine::Resources::TryLoadText(engine::StyleSheet::DefaultPath);
+    ASSERT_TRUE(text.has_value());
+    const auto sheet = engine::StyleSheet::Parse(std::string(engine::StyleSheet::DefaultPath),
+                                                 nlohmann::json::parse(*text));
+    std::ifstream file(kResources / (GetParam() + ".json"));
+    std::vector<std::pair<std::string, std::string>> styles;
+    CollectStyleNames(nlohmann::json::parse(file), styles);
+    for (const auto& [object, style] : styles) {
+        EXPECT_TRUE(sheet->Contains(style)) << GetParam() << ": " << object << " names the style \"" << style
+                                            << "\", which " << sheet->Path() << " lacks";
     }
 }
 

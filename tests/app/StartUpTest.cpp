@@ -199,9 +199,10 @@ TEST_F(StartUpTest, MainMenuIsShownAndDrawnAfterStartUp) {
     pixels.Save("main-menu.png");
     // The menu's background near the top-left corner, the play button's orange below the centre,
     // and light title text along the title's line (points from the bottom left).
-    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{23, 48, 59}));
+    // (the style sheet's "Table" and "Accent" colours)
+    EXPECT_EQ(pixels.ColorAt(20, 339), (tests::FramePixels::Rgb{16, 38, 44}));
     const auto button = pixels.ColorAt(250, 149);
-    EXPECT_GT(button[0], 200) << button[0] << "," << button[1] << "," << button[2];
+    EXPECT_GT(button[0], 170) << button[0] << "," << button[1] << "," << button[2];
     EXPECT_LT(button[2], 100);
     int titlePixels = 0;
     for (int x = 200; x < 440; ++x) {
@@ -303,11 +304,15 @@ TEST_F(StartUpTest, UnusablePreferenceFileStillStartsAndSaysSoOnTheMenu) {
             << entry.path();
     }
 
-    // The banner is drawn at the bottom of the screen, dark over the menu's background.
+    // The banner is drawn at the bottom of the screen: a dark card that stands apart from the
+    // menu's background around it.
     const auto pixels = tests::FramePixels::Read(host.Device());
     pixels.Save("progress-not-saved.png");
     const auto p = pixels.ColorAt(320, 30);
-    EXPECT_LT(p[0] + p[1] + p[2], 90) << p[0] << "," << p[1] << "," << p[2];
+    const auto around = pixels.ColorAt(20, 180);
+    EXPECT_LT(p[0] + p[1] + p[2], 200) << p[0] << "," << p[1] << "," << p[2];
+    EXPECT_GT(std::abs((p[0] + p[1] + p[2]) - (around[0] + around[1] + around[2])), 24)
+        << p[0] << "," << p[1] << "," << p[2] << " around " << around[0] << "," << around[1] << "," << around[2];
 }
 
 TEST_F(StartUpTest, RunWhoseStartUpFailedExitsNonZero) {

@@ -77,7 +77,9 @@ TEST_F(MenuTextsFitTest, NoMenuTextOverflowsItsBoxInAnyLanguage) {
               "Blueprints/Screens/LevelPlay/LevelPlayScreen",
               "Blueprints/Screens/QuitConfirm/QuitConfirmScreen", "Blueprints/Screens/MainGallery/MainGalleryScreen",
               "Blueprints/Screens/Gallery/GalleryScreen", "Blueprints/Screens/Credits/CreditsScreen",
-              "Blueprints/Screens/Settings/SettingsScreen"}) {
+              "Blueprints/Screens/Settings/SettingsScreen",
+              "Blueprints/Screens/NeedInternetConnection/NeedInternetConnectionNotifyer",
+              "Blueprints/Screens/ProgressNotSaved/ProgressNotSavedNotice"}) {
             engine::SceneObject& screen = Make(path);
             screen.SetActive(true);
             if (std::string(path).ends_with("LevelPlayScreen")) {

@@ -28,8 +28,8 @@ namespace tessera::tools {
 class PieceMesh {
 public:
     static constexpr double Depth = 0.06;       // loose pieces lie 0.1 apart: they never touch
-    static constexpr double BevelWidth = 0.02;  // how far the top face sits inside the cut line
-    static constexpr double BevelDrop = 0.015;  // how far the bevel falls to meet the walls
+    static constexpr double BevelWidth = 0.05;  // how far the top face sits inside the cut line
+    static constexpr double BevelDrop = 0.03;   // how far the bevel falls to meet the walls
 
     struct Corner {
         int Position = 0;

@@ -1,7 +1,10 @@
 // Rectangles placed by anchors, pivot, offset and size delta, read back at once.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneTemplate.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UiTree.h"
 
@@ -146,6 +149,34 @@ TEST(RectTransformTest, FittedCameraShowsTheCanvasEdgeToEdge) {
     const Vector2 screen = RectTransformUtility::WorldToScreenPoint(&camera, corner.GetWorldCorners()[2]);
     EXPECT_NEAR(1280.0f, screen.x, 0.01f);
     EXPECT_NEAR(720.0f, screen.y, 0.01f);
+}
+
+TEST(RectTransformTest, ATemplateRectangleWithoutASizeFillsWhatItsAnchorsStretchOver) {
+    // A screen that stretches over the whole canvas, a header along its top edge (stretched
+    // across, 200 tall) and a fixed square left at the default size.
+    const auto document = nlohmann::json::parse(R"({
+      "name": "Screen", "layer": "UI",
+      "components": [{"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1]}}],
+      "children": [
+        {"name": "Header", "layer": "UI", "components": [
+          {"type": "RectTransform", "fields": {"AnchorMin": [0, 1], "AnchorMax": [1, 1], "Pivot": [0.5, 1],
+                                                "SizeDelta": [0, 200]}}]},
+        {"name": "Strip", "layer": "UI", "components": [
+          {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 0], "Pivot": [0.5, 0]}}]},
+        {"name": "Square", "layer": "UI", "components": [{"type": "RectTransform"}]}
+      ]
+    })");
+    UiTree tree;
+    auto blueprint = SceneTemplate::Parse("Tests/Screen", document);
+    SceneObject& screen = blueprint->Instantiate(&tree.Root().GetTransform());
+    const auto child = [&screen](const char* name) -> const RectTransform& {
+        return *RectTransform::Of(screen.GetTransform().Find(name)->Object());
+    };
+    EXPECT_EQ(Vector2(1920, 1080), RectTransform::Of(screen)->Size());
+    EXPECT_EQ(Vector2(1920, 200), child("Header").Size());
+    // Stretched across: exactly the parent's width; the fixed height keeps the default.
+    EXPECT_EQ(Vector2(1920, 100), child("Strip").Size());
+    EXPECT_EQ(Vector2(100, 100), child("Square").Size());
 }
 
 }  // namespace tessera::engine::test

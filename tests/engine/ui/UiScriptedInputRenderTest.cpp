@@ -205,4 +205,67 @@ TEST_F(UiScriptedInputRenderTest, FlungScrollViewGlidesOnThenRestsAtItsEndAndCli
     Save("scroll");
 }
 
+TEST_F(UiScriptedInputRenderTest, TheMouseOverAButtonLightsItAndAPressShrinksItUntilTheRelease) {
+    Button& play = *_buttons[0];
+    play.SetPressedScale(0.9f);
+    const RectTransform& rect = play.Object().GetComponent<Image>()->Rect();
+    const Vector2 centre = Screen(rect, {0.5f, 0.5f});
+    const Vector2 sample = Screen(rect, {0.5f, 0.12f});
+    // Just inside the left edge at rest: outside the button once a press shrinks it towards its
+    // pivot (its upper-right corner).
+    const Vector2 edge = Screen(rect, {0.02f, 0.5f});
+    const Vector2 away = Screen(rect, {0.5f, -1.0f});
+
+    _test.Hover(away);
+    Frame();
+    ASSERT_TRUE(Near(At(sample), ButtonNormal));
+    _test.Hover(centre);
+    Frame();
+    EXPECT_TRUE(Near(At(sample), ButtonHovered)) << "the mouse over the button";
+    Save("button-hovered");
+
+    _test.Down(TestInput::Mouse, centre);
+    Frame();
+    EXPECT_TRUE(Near(At(sample), ButtonPressed));
+    EXPECT_EQ(Vector3(0.9f), play.GetTransform().LocalScale());
+    EXPECT_FALSE(Near(At(edge), ButtonPressed)) << "a pressed button is drawn smaller";
+    Save("button-mouse-pressed");
+
+    _test.Up(TestInput::Mouse, centre);
+    Frame();
+    // Released where it was pressed: the mouse still hovers over it, at its full size again.
+    EXPECT_TRUE(Near(At(sample), ButtonHovered));
+    EXPECT_TRUE(Near(At(edge), ButtonHovered));
+    EXPECT_EQ(Vector3(1.0f), play.GetTransform().LocalScale());
+
+    _test.Hover(away);
+    Frame();
+    EXPECT_TRUE(Near(At(sample), ButtonNormal)) << "the mouse gone";
+
+    // A disabled button keeps its disabled look under the mouse.
+    const RectTransform& disabledRect = _buttons[2]->Object().GetComponent<Image>()->Rect();
+    _test.Hover(Screen(disabledRect, {0.5f, 0.5f}));
+    Frame();
+    EXPECT_TRUE(Near(At(disabledRect, {0.5f, 0.12f}), ButtonDisabled));
+}
+
+TEST_F(UiScriptedInputRenderTest, ARoundedImageCutsItsCornersAndKeepsItsEdges) {
+    Image* found = _buttons[0]->Object().GetComponent<Image>();
+    ASSERT_NE(found, nullptr);
+    Image& image = *found;
+    image.SetCornerRadius(40.0f);
+    Frame();
+    const RectTransform& rect = image.Rect();
+    // 300 x 100: the corner pixel lies well outside a 40-unit arc, the middle of each edge inside.
+    EXPECT_FALSE(Near(At(rect, {0.01f, 0.02f}), ButtonNormal));
+    EXPECT_FALSE(Near(At(rect, {0.99f, 0.98f}), ButtonNormal));
+    EXPECT_TRUE(Near(At(rect, {0.5f, 0.04f}), ButtonNormal));
+    EXPECT_TRUE(Near(At(rect, {0.02f, 0.5f}), ButtonNormal));
+    Save("button-rounded");
+
+    image.SetCornerRadius(0.0f);
+    Frame();
+    EXPECT_TRUE(Near(At(rect, {0.01f, 0.02f}), ButtonNormal)) << "square again";
+}
+
 }  // namespace tessera::engine::test

@@ -56,6 +56,7 @@ protected:
     static inline const Color Yellow = Rgb(255, 255, 0);
     static inline const Color Green = Rgb(0, 200, 0);
     static inline const Color ButtonNormal = Rgb(70, 130, 220);
+    static inline const Color ButtonHovered = Rgb(110, 170, 250);
     static inline const Color ButtonPressed = Rgb(30, 60, 120);
     static inline const Color ButtonDisabled = Rgb(110, 110, 110);
     static inline const Color TrackColor = Rgb(90, 90, 90);
@@ -265,6 +266,7 @@ private:
             auto& button = image.Object().AddComponent<Button>();
             ColorBlock colors;
             colors.NormalColor = ButtonNormal;
+            colors.HighlightedColor = ButtonHovered;
             colors.PressedColor = ButtonPressed;
             colors.DisabledColor = ButtonDisabled;
             button.SetColors(colors);
