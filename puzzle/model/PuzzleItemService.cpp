@@ -51,13 +51,15 @@ void PuzzleItemService::MeasureCell() {
         throw engine::Error(std::string("Sequence contains no matching element: no piece preset \"") +
                             _NoConnectsItemId + "\"");
     }
-    if (it->Mesh() == nullptr) {
+    // Read once: the mesh loads on first use, and a second call is not known to give the same.
+    const auto* mesh = it->Mesh();
+    if (mesh == nullptr) {
         throw engine::MissingObjectError(std::string("The mesh of the piece preset \"") + _NoConnectsItemId +
                                          "\" could not be loaded: " + PuzzleItemType::PuzzleMeshPath +
                                          it->Def().Mesh);
     }
     // The mesh is authored face-up in its own x-z plane; measure it the way the board shows it.
-    const engine::Bounds board = it->Mesh()->GetBounds().Transformed(PieceViewRotation::Matrix(0));
+    const engine::Bounds board = mesh->GetBounds().Transformed(PieceViewRotation::Matrix(0));
     _puzzleCeilWordSize3 = board.Size();
     _puzzleCeilWordSize2 = engine::Vector2(_puzzleCeilWordSize3.x, _puzzleCeilWordSize3.y);
 }
