@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "menus/credits/CreditsScreen.h"
 
 namespace tessera::menus {
 
@@ -13,6 +14,7 @@ void SettingsScreen::DeclareFields(engine::FieldList<SettingsScreen>& fields) {
         .Add("_soundSlider", &SettingsScreen::_soundSlider)
         .Add("_backButton", &SettingsScreen::_backButton)
         .Add("_background", &SettingsScreen::_background)
+        .Add("_creditsButton", &SettingsScreen::_creditsButton)
         .Add("_timerToggle", &SettingsScreen::_timerToggle)
         .Add("_previewToggle", &SettingsScreen::_previewToggle)
         .Add("_rotationToggle", &SettingsScreen::_rotationToggle);
@@ -50,6 +52,9 @@ void SettingsScreen::Activated() {
     }
     if (_rotationToggle != nullptr) {
         _connections.Connect(_rotationToggle->EventValueChanged, [this](bool on) { RotationChange(on); });
+    }
+    if (_creditsButton != nullptr) {
+        _connections.Connect(_creditsButton->EventClick, [this] { ToCredits(); });
     }
     for (engine::Button* closing : {_backButton, _background}) {
         if (closing != nullptr) {
@@ -123,6 +128,12 @@ bool SettingsScreen::OnBackPressed() {
 void SettingsScreen::Hide() {
     if (ScreenManager != nullptr) {
         ScreenManager->HideOverlay<SettingsScreen>();
+    }
+}
+
+void SettingsScreen::ToCredits() {
+    if (ScreenManager != nullptr) {
+        ScreenManager->GetScreen<CreditsScreen>().Show();
     }
 }
 

@@ -33,6 +33,8 @@ public:
     void PreviewChange(bool on);
     void RotationChange(bool on);
     void Hide();
+    // Opens the credits (pictures', fonts' and libraries' authors and licences) over the settings.
+    void ToCredits();
     // Back closes the settings, as the back button does.
     bool OnBackPressed() override;
 
@@ -55,6 +57,7 @@ private:
     engine::Toggle* _rotationToggle = nullptr;
     // Covers the screen around the panel.
     engine::Button* _background = nullptr;
+    engine::Button* _creditsButton = nullptr;
     engine::EventConnections _connections;
 };
 

@@ -20,6 +20,7 @@
 #include "menus/main/QuitConfirmScreen.h"
 #include "menus/play/LevelPlayScreen.h"
 #include "menus/rate/RateScreen.h"
+#include "menus/credits/CreditsScreen.h"
 #include "menus/settings/SettingsScreen.h"
 #include "tests/menus/MenuScreensFixture.h"
 
@@ -62,11 +63,11 @@ protected:
 
     // A part of the screen's template, with its component T.
     template <class T>
-    static T& Part(LevelsScreen& screen, const char* path) {
+    static T& Part(core::ScreenViewModel& screen, const char* path) {
         const engine::Transform* found = screen.GetTransform().Find(path);
         T* part = found != nullptr ? found->Object().GetComponent<T>() : nullptr;
         if (part == nullptr) {
-            throw std::logic_error(std::string("the levels screen has no such part at ") + path);
+            throw std::logic_error(std::string("the screen has no such part at ") + path);
         }
         return *part;
     }
@@ -304,6 +305,12 @@ TEST_F(LevelsScreenTest, HeaderButtonsOpenTheSettingsTheAddEnergyFormAndTheOther
     core::ScreenManager& screens = *_scene->ScreenManager();
 
     Part<engine::Button>(screen, "Header/Buttons/Settings").Click();
+    EXPECT_TRUE(IsUp<menus::SettingsScreen>());
+    // The credits open over the settings, and back closes only them.
+    Part<engine::Button>(screens.GetScreen<menus::SettingsScreen>(), "Panel/Credits").Click();
+    EXPECT_TRUE(screens.GetScreen<menus::CreditsScreen>().Object().ActiveInHierarchy());
+    EXPECT_TRUE(screens.HandleBack());
+    EXPECT_FALSE(screens.GetScreen<menus::CreditsScreen>().Object().ActiveInHierarchy());
     EXPECT_TRUE(IsUp<menus::SettingsScreen>());
     screens.HideOverlay<menus::SettingsScreen>();
 
