@@ -364,8 +364,10 @@ TEST_F(SpareStorageJourneyTest, TheStorageGoingDownInTheMiddleOfPlayLosesNothing
         << host->ScriptPlayer()->Failure().value_or("the script stopped before the new category");
     const std::string firstId = FirstLevelOf(0).Id();
     EXPECT_TRUE(FirstLevelOf(0).IsPassed()) << "the level finished offline is passed";
-    RunUntil(*host, [] { return false; }, 2.0);
-    EXPECT_NE(ShownObjects::Find("NeedInternetConnection"), nullptr) << "the connection notice is up";
+    // The notice stays up a few seconds of game time after the last failed request; watch for it
+    // from here rather than after a fixed wait, which a fast machine runs through in more game time.
+    EXPECT_TRUE(RunUntil(*host, [] { return ShownObjects::Find("NeedInternetConnection") != nullptr; }, 2.0))
+        << "the connection notice is up";
     EXPECT_NE(ShownObjects::Find("LevelViewport/Content/#0/Loader"), nullptr) << "the new category's tile loads";
 
     StartStorage();
