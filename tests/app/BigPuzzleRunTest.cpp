@@ -21,9 +21,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/s3/ObjectStorageClient.h"
 #include "puzzle/board/PuzzleScene.h"
 #include "puzzle/screen/PuzzleScreen.h"
+#include "tests/app/GamePictures.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/FramePixels.h"
 #include "tests/app/GameTestEnvironment.h"
@@ -47,14 +47,7 @@ class BigPuzzleRunTest : public tests::GameHostFixture {
 protected:
     void SetUp() override {
         TESSERA_REQUIRE_LOCAL_STORAGE();
-        platform::ObjectStorageClient client(tests::StorageCredentials(),
-                                             tests::FastConfig(tests::StorageEndpoint()));
-        try {
-            client.Get(platform::ObjectGetRequest("Nature/nature_02.jpg", tests::StorageBucket()));
-        } catch (const std::exception&) {
-            GTEST_SKIP() << "The bucket has no game pictures; fill it with scripts/content and "
-                            "build/tools/uploader/uploader upload (README: the game's content in the bucket)";
-        }
+        TESSERA_REQUIRE_GAME_PICTURE("Nature/nature_02.jpg");
     }
 
     static app::CommandLine Options() {

@@ -25,8 +25,8 @@
 #include "menus/levels/LevelsScreen.h"
 #include "menus/main/MainMenuScreen.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/s3/ObjectStorageClient.h"
 #include "tests/platform/analytics/RecordingAnalytics.h"
+#include "tests/app/GamePictures.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/ScratchDataDirectory.h"
@@ -45,14 +45,7 @@ class GalleryScreenshotsTest : public testing::TestWithParam<LanguageCase> {
 protected:
     void SetUp() override {
         TESSERA_REQUIRE_LOCAL_STORAGE();
-        platform::ObjectStorageClient client(tests::StorageCredentials(),
-                                             tests::FastConfig(tests::StorageEndpoint()));
-        try {
-            client.Get(platform::ObjectGetRequest("Nature/nature_01.jpg", tests::StorageBucket()));
-        } catch (const std::exception&) {
-            GTEST_SKIP() << "The bucket has no game pictures; fill it with scripts/content and "
-                            "build/tools/uploader/uploader upload (README: the game's content in the bucket)";
-        }
+        TESSERA_REQUIRE_GAME_PICTURE("Nature/nature_01.jpg");
         platform::Analytics::SetService(nullptr);
         _roots = engine::Resources::Roots();
     }

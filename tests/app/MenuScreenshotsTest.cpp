@@ -28,9 +28,9 @@
 #include "menus/main/MainMenuScreen.h"
 #include "menus/play/LevelPlayScreen.h"
 #include "menus/settings/SettingsScreen.h"
-#include "platform/s3/ObjectStorageClient.h"
 #include "services/EnergyService.h"
 #include "tests/app/GameTestEnvironment.h"
+#include "tests/app/GamePictures.h"
 #include "tests/platform/s3/LocalStorage.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/TestLoop.h"
@@ -50,25 +50,10 @@ class MenuScreenshotsTest : public testing::TestWithParam<LanguageCase>, public 
 protected:
     void SetUp() override {
         TESSERA_REQUIRE_LOCAL_STORAGE();
-        if (!GamePicturesUploaded()) {
-            GTEST_SKIP() << "The bucket has no game pictures; fill it with scripts/content and "
-                            "build/tools/uploader/uploader upload (README: the game's content in the bucket)";
-        }
+        TESSERA_REQUIRE_GAME_PICTURE("Nature/nature_01.jpg");
         _roots = engine::Resources::Roots();
     }
     void TearDown() override { engine::Resources::SetRoots(_roots); }
-
-    // The first level's picture stands for the game's content.
-    static bool GamePicturesUploaded() {
-        platform::ObjectStorageClient client(tests::StorageCredentials(),
-                                             tests::FastConfig(tests::StorageEndpoint()));
-        try {
-            client.Get(platform::ObjectGetRequest("Nature/nature_01.jpg", tests::StorageBucket()));
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
 
     static void Tap(app::GameHost& host, const engine::RectTransform& rect) {
         engine::TestInput touch(host.GameInput(), engine::TestInput::Route::Direct);
